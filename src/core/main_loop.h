@@ -1,0 +1,13 @@
+#pragma once
+// The top level after start-up: menus, commands, the save question.
+
+#include <cstdint>
+#include <string>
+
+extern int16_t nextMenu;    // -1 edit loop, 0 command menu, 1 clef menu, 2 load and save menu
+extern int16_t menuResult;  // item chosen, or 27 for Esc
+extern std::string lastKey;
+
+// Never returns; the program ends through "Uscita" (endProgram).
+[[noreturn]] void mainLoop();
+bool askSaveChanges();

@@ -1,0 +1,11 @@
+#pragma once
+// The editing screen: one page of eight notes, the cursor, the commands.
+
+#include <cstdint>
+
+extern int16_t markColumn;  // column of the cursor marks, -1: redraw the page
+extern bool redrawWanted;
+
+// Runs until Esc.
+void editLoop();
+void redrawView();

@@ -1,0 +1,40 @@
+#pragma once
+// The one interface between the tiny PC and the outside world: the frame,
+// input, a clock, tones. The do-nothing host is the base class itself; the
+// headless and SDL hosts replace what they need.
+
+#include <cstdint>
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // The program polled for input (console or mouse). The host moves pending
+    // events into the keyboard buffer and the mouse driver, and presents the
+    // frame when it changed. found tells whether the poll found anything.
+    virtual void inputPolled(bool /*found*/) {}
+
+    // Seconds since the host started, on the clock the speaker runs by.
+    virtual double nowSeconds() { return 0.0; }
+
+    // Waits until the clock reaches the given time, keeping the window
+    // system answered and the keyboard buffer filled meanwhile.
+    virtual void waitUntil(double /*seconds*/) {}
+
+    // A speaker tone from start to end on the host clock; frequency 0 is
+    // silence. Tones arrive in order and never overlap.
+    virtual void startTone(int /*frequencyHz*/, double /*startSeconds*/, double /*endSeconds*/) {}
+
+    // Whatever sounds is cut off at this time.
+    virtual void cutTone(double /*atSeconds*/) {}
+
+    // The console beep (BEL).
+    virtual void beep() {}
+
+    // Shows the frame now (the SDL host's window; nothing elsewhere).
+    virtual void presentFrame() {}
+};
+
+// The host in use; the base do-nothing host until one is installed.
+Host& currentHost();
+void installHost(Host* host);  // nullptr returns to the do-nothing host

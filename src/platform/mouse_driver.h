@@ -1,0 +1,19 @@
+#pragma once
+// The emulated mouse driver behind int 33h: it keeps its own pointer, which
+// function 4 sets and the host's motion moves.
+
+inline constexpr int kMouseButtonLeft = 1;
+inline constexpr int kMouseButtonRight = 2;
+inline constexpr int kMouseButtonMiddle = 4;
+
+// Installs or removes the driver (and its vector at 0000:00CC).
+void setMouseInstalled(bool installed);
+bool mouseInstalled();
+// Host side: motion in pixels of the 640x480 picture, and the buttons held.
+void moveMouseBy(int dx, int dy);
+void setMouseButtons(int buttons);
+int mouseButtons();
+int mousePointerX();
+int mousePointerY();
+// Back to the state after a driver load (pointer centred, no buttons).
+void resetMouseDriver();

@@ -1,0 +1,52 @@
+#pragma once
+// Failures of the platform layer, which the programs do not trap: they end
+// the program with a message naming the failure and a non-zero status.
+
+#include <stdexcept>
+#include <string>
+
+enum class FailureKind {
+    FileNotFound,
+    PathNotFound,
+    BadFileName,
+    DiskFull,
+    DiskNotReady,
+    PermissionDenied,
+    StringTooLong,
+    DisplayUnavailable,
+    Other,
+};
+
+// The standard message for a failure, e.g. "File not found".
+const char* failureMessage(FailureKind kind);
+
+class PlatformFailure : public std::runtime_error {
+public:
+    PlatformFailure(FailureKind kind, const std::string& detail);
+    FailureKind kind() const { return kind_; }
+    const std::string& detail() const { return detail_; }
+
+private:
+    FailureKind kind_;
+    std::string detail_;
+};
+
+// Raises the failure; the program's main reports it and ends.
+[[noreturn]] void platformFailure(FailureKind kind, const std::string& detail = {});
+
+// The end of the program, with an exit status, raised so that a test host can
+// catch it and inspect the state.
+class ProgramExit : public std::exception {
+public:
+    explicit ProgramExit(int status) : status_(status) {}
+    int status() const { return status_; }
+    const char* what() const noexcept override { return "program ended"; }
+
+private:
+    int status_;
+};
+[[noreturn]] void endProgram(int status);
+
+// What main does with a failure: prints "<program>: <message>" on stderr and
+// gives the exit status (1).
+int reportFatalFailure(const char* program, const PlatformFailure& failure);
