@@ -1,0 +1,145 @@
+#include "platform/dos_paths.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "platform/platform_failure.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each test runs in a fresh directory that is the current directory.
+class DosPathsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = fs::current_path();
+        std::string pattern = (fs::temp_directory_path() / "dos_paths_XXXXXX").string();
+        root_ = ::mkdtemp(pattern.data());
+        fs::current_path(root_);
+    }
+    void TearDown() override {
+        fs::current_path(saved_);
+        fs::remove_all(root_);
+    }
+    void touch(const fs::path& relative) {
+        fs::create_directories((root_ / relative).parent_path());
+        std::ofstream(root_ / relative) << "x";
+    }
+    FailureKind failureOf(const std::string& dosName) {
+        try {
+            hostPathForDosName(dosName);
+        } catch (const PlatformFailure& failure) {
+            return failure.kind();
+        }
+        ADD_FAILURE() << dosName << " did not fail";
+        return FailureKind::Other;
+    }
+    fs::path saved_;
+    fs::path root_;
+};
+
+TEST_F(DosPathsTest, ExistingComponentsMatchIgnoringCaseAndNewNamesKeepTheirSpelling) {
+    touch("Tunes/song.ctv");
+    EXPECT_EQ(hostPathForDosName("TUNES\\SONG.CTV"), (root_ / "Tunes/song.ctv").string());
+    EXPECT_EQ(hostPathForDosName("tunes\\Song.Ctv"), (root_ / "Tunes/song.ctv").string());
+    EXPECT_EQ(hostPathForDosName("TUNES\\SONG.MID"), (root_ / "Tunes/SONG.MID").string());
+    EXPECT_EQ(hostPathForDosName("C:TUNES\\SONG.CTV"), (root_ / "Tunes/song.ctv").string());
+}
+
+TEST_F(DosPathsTest, DriveCIsTheHostRootAndDotDotIsTheParent) {
+    touch("Tunes/song.ctv");
+    std::string dosRoot = "C:";
+    for (const auto& part : root_) {
+        if (part != "/")
+            dosRoot += "\\" + part.string();
+    }
+    EXPECT_EQ(hostPathForDosName(dosRoot + "\\TUNES\\SONG.CTV"), (root_ / "Tunes/song.ctv").string());
+    EXPECT_EQ(hostPathForDosName(dosRoot.substr(2) + "\\TUNES\\SONG.CTV"), (root_ / "Tunes/song.ctv").string());
+    fs::current_path(root_ / "Tunes");
+    EXPECT_EQ(hostPathForDosName("..\\TUNES\\.\\SONG.CTV"), (root_ / "Tunes/song.ctv").string());
+    // The parent of the root is the root, as on DOS: nothing climbs above C:\.
+    EXPECT_EQ(hostPathForDosName("C:\\..\\..\\TMP"), hostPathForDosName("C:\\TMP"));
+}
+
+TEST_F(DosPathsTest, MalformedNamesAndDrivesFailAsDosWould) {
+    touch("song.ctv");
+    const struct {
+        const char* name;
+        FailureKind kind;
+    } cases[] = {
+        {"", FailureKind::BadFileName},
+        {"\\", FailureKind::BadFileName},
+        {"A:", FailureKind::BadFileName},
+        {"C:", FailureKind::BadFileName},
+        {"1:SONG.CTV", FailureKind::BadFileName},
+        {"TUNES\\\\SONG.CTV", FailureKind::BadFileName},
+        {"TUNES\\", FailureKind::BadFileName},
+        {"SO?G.CTV", FailureKind::BadFileName},
+        {"SO*.CTV", FailureKind::BadFileName},
+        {"...\\SONG.CTV", FailureKind::BadFileName},
+        {"A:SONG.CTV", FailureKind::DiskNotReady},
+        {"b:\\SONG.CTV", FailureKind::DiskNotReady},
+        {"D:\\SONG.CTV", FailureKind::PathNotFound},
+        {"Z:SONG.CTV", FailureKind::PathNotFound},
+        {"NOWHERE\\SONG.CTV", FailureKind::PathNotFound},
+        {"SONG.CTV\\X.CTV", FailureKind::PathNotFound},  // a file is not a directory
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(failureOf(c.name), c.kind) << c.name;
+}
+
+TEST_F(DosPathsTest, ListingGivesShortNamesAndAliasesThatOpenTheSameFile) {
+    for (const char* name :
+         {"song.ctv", "SONG.CTV", "basename long.ctv", "basenamelonger.ctv", ".hidden", "a.b.c", "\xc3\xa8.ctv"})
+        touch(name);
+    fs::create_directory(root_ / "Dir");
+    auto entries = listDosDirectory(root_.string());
+    std::map<std::string, std::string> shortToHost;
+    for (const auto& entry : entries) {
+        shortToHost[entry.shortName] = entry.hostName;
+        EXPECT_TRUE(isValidShortName(entry.shortName)) << entry.shortName;
+        EXPECT_EQ(entry.hostPath, (root_ / entry.hostName).string());
+        EXPECT_EQ(entry.isDirectory, entry.hostName == "Dir");
+        // What the listing shows opens that very file.
+        EXPECT_EQ(hostPathForDosName(entry.shortName), entry.hostPath) << entry.shortName;
+    }
+    const std::map<std::string, std::string> expected = {
+        {"DIR", "Dir"},
+        {"SONG.CTV", "SONG.CTV"},
+        {"SONG~1.CTV", "song.ctv"},  // the later of two names that differ only in case
+        {"BASENA~1.CTV", "basename long.ctv"},
+        {"BASENA~2.CTV", "basenamelonger.ctv"},
+        {"HIDDEN~1", ".hidden"},
+        {"AB~1.C", "a.b.c"},
+        {"__~1.CTV", "\xc3\xa8.ctv"},
+    };
+    EXPECT_EQ(shortToHost, expected);
+    // Stable: a second listing gives the same names.
+    auto again = listDosDirectory(root_.string());
+    ASSERT_EQ(again.size(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(again[i].shortName, entries[i].shortName);
+}
+
+TEST(DosShortNames, ValidEightDotThreeNames) {
+    for (const char* name : {"SONG.CTV", "song.ctv", "A", "12345678.123", "MY-SONG.CTV", "~$X.A_"})
+        EXPECT_TRUE(isValidShortName(name)) << name;
+    for (const char* name : {"", ".CTV", "123456789.CTV", "SONG.CTVX", "SONG.", "A.B.C", "MY SONG.CTV", "SO+G.CTV"})
+        EXPECT_FALSE(isValidShortName(name)) << name;
+}
+
+TEST_F(DosPathsTest, MissingDirectoryInListingIsPathNotFound) {
+    try {
+        listDosDirectory((root_ / "none").string());
+        FAIL() << "no failure";
+    } catch (const PlatformFailure& failure) {
+        EXPECT_EQ(failure.kind(), FailureKind::PathNotFound);
+    }
+}
+
+}  // namespace
