@@ -5,10 +5,12 @@
 
 #include "platform/registers.h"
 
-void dosConsoleIo(SegmentRegisters& r);          // AH=06h
-void dosCurrentDrive(SegmentRegisters& r);       // AH=19h
-void dosSetTransferArea(SegmentRegisters& r);    // AH=1Ah
-void dosDriveSpace(SegmentRegisters& r);         // AH=36h
-void dosFindFirst(SegmentRegisters& r);          // AH=4Eh
-void dosFindNext(SegmentRegisters& r);           // AH=4Fh
-void resetDosSearch();                           // forgets the transfer area and the search
+void dosConsoleIo(SegmentRegisters& r);        // AH=06h
+void dosCurrentDrive(SegmentRegisters& r);     // AH=19h
+void dosSetTransferArea(SegmentRegisters& r);  // AH=1Ah
+void dosDriveSpace(SegmentRegisters& r);       // AH=36h
+void dosFindFirst(SegmentRegisters& r);        // AH=4Eh
+void dosFindNext(SegmentRegisters& r);         // AH=4Fh
+void resetDosSearch();
+void resetDosConsole();  // forgets a half-read extended key                           // forgets the transfer area and
+                         // the search

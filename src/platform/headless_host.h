@@ -62,7 +62,9 @@ public:
 
 private:
     struct Item {
-        enum class Kind { Key, Move, Buttons } kind;
+        enum class Kind { Key, Move, Buttons };
+        explicit Item(Kind k) : kind(k) {}
+        Kind kind;
         uint8_t character = 0;
         uint8_t scanCode = 0;
         int dx = 0;

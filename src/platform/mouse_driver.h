@@ -12,6 +12,9 @@ bool mouseInstalled();
 // Host side: motion in pixels of the 640x480 picture, and the buttons held.
 void moveMouseBy(int dx, int dy);
 void setMouseButtons(int buttons);
+// Holds the buttons until the driver has been read that many times (a click
+// is one read), then releases them.
+void pressMouseButtons(int buttons, int releaseAfterReads);
 int mouseButtons();
 int mousePointerX();
 int mousePointerY();

@@ -1,0 +1,50 @@
+#include "core/startup.h"
+
+#include "core/builtin_tables.h"
+#include "core/main_loop.h"
+#include "core/score_model.h"
+#include "platform/platform_failure.h"
+#include "platform/raster_surface.h"
+
+void startUp() {
+    readKeyTable();
+
+    // The score arrays and the other tables start zero or empty.
+    score = Score{};
+    editor = EditorState{};
+    FrequencyTable.fill(0);
+    menus.fill(MenuDef{});
+    for (auto& items : menuItems) {
+        items.fill({});
+    }
+
+    editor.inkColour = 0;
+    editor.staffBackColour = 7;
+    editor.markColour = 2;
+    editor.screenWidth = 640;
+    editor.screenHeight = 480;
+    editor.staffTop = 10;
+    editor.staffHeight = 180;
+    editor.insertMode = false;
+    score.tempo = 90;
+
+    setGraphicsMode();
+    if (!graphicsModeActive()) {
+        platformFailure(FailureKind::DisplayUnavailable, "the 640x480 16-colour mode cannot be set");
+    }
+
+    score.clef = 1;
+    newScore();
+    editor.entryNote = Note{};
+    editor.entryNote.value = 4;
+
+    showTitleScreen();
+    readFrequencyTable();
+    readMenus();
+}
+
+void runCantova() {
+    startUp();
+    nextMenu = 0;
+    mainLoop();
+}

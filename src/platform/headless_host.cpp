@@ -1,0 +1,132 @@
+#include "platform/headless_host.h"
+
+#include <algorithm>
+
+#include "platform/keyboard_buffer.h"
+#include "platform/mouse_driver.h"
+
+namespace {
+
+// Each poll moves the virtual clock on a little, as a real poll takes time.
+constexpr double kPollSeconds = 0.0001;
+// A program that keeps polling this long with nothing to give it is stuck.
+constexpr int kStuckPolls = 5'000'000;
+
+}  // namespace
+
+HeadlessHost::HeadlessHost() = default;
+HeadlessHost::~HeadlessHost() = default;
+
+void HeadlessHost::push(Item item) {
+    item.atSeconds = pendingAt_;
+    pendingAt_.reset();
+    items_.push_back(item);
+}
+
+void HeadlessHost::key(uint8_t character) {
+    Item item{Item::Kind::Key};
+    item.character = character;
+    push(item);
+}
+
+void HeadlessHost::extendedKey(uint8_t scanCode) {
+    Item item{Item::Kind::Key};
+    item.scanCode = scanCode;
+    push(item);
+}
+
+void HeadlessHost::text(const std::string& characters) {
+    for (char c : characters) {
+        key(static_cast<uint8_t>(c));
+    }
+}
+
+void HeadlessHost::mouseMove(int dx, int dy) {
+    Item item{Item::Kind::Move};
+    item.dx = dx;
+    item.dy = dy;
+    push(item);
+}
+
+void HeadlessHost::mouseButtons(int buttons, int reads) {
+    Item item{Item::Kind::Buttons};
+    item.buttons = buttons;
+    item.reads = reads;
+    push(item);
+}
+
+HeadlessHost& HeadlessHost::at(double seconds) {
+    pendingAt_ = seconds;
+    return *this;
+}
+
+bool HeadlessHost::scriptDone() const {
+    return next_ >= items_.size();
+}
+
+size_t HeadlessHost::itemsLeft() const {
+    return items_.size() - next_;
+}
+
+void HeadlessHost::deliver(const Item& item) {
+    switch (item.kind) {
+        case Item::Kind::Key:
+            pushKey(item.character, item.scanCode);
+            break;
+        case Item::Kind::Move:
+            moveMouseBy(item.dx, item.dy);
+            break;
+        case Item::Kind::Buttons:
+            pressMouseButtons(item.buttons, item.reads);
+            break;
+    }
+}
+
+void HeadlessHost::deliverTimed() {
+    while (next_ < items_.size() && items_[next_].atSeconds && clock_ >= *items_[next_].atSeconds) {
+        deliver(items_[next_++]);
+    }
+}
+
+void HeadlessHost::inputPolled(bool found) {
+    ++polls_;
+    clock_ += kPollSeconds;
+    deliverTimed();
+    if (found) {
+        emptyPolls_ = 0;
+        return;
+    }
+    ++emptyPolls_;
+    // The program is waiting (not just emptying the buffer): give it the
+    // next item, once a held button has been let go.
+    if (emptyPolls_ >= 2 && next_ < items_.size() && !items_[next_].atSeconds && ::mouseButtons() == 0) {
+        deliver(items_[next_++]);
+        emptyPolls_ = 0;
+        return;
+    }
+    if ((scriptDone() && emptyPolls_ >= idleLimit_) || emptyPolls_ >= kStuckPolls) {
+        emptyPolls_ = 0;
+        throw ScriptEnded();
+    }
+}
+
+void HeadlessHost::waitUntil(double seconds) {
+    if (seconds > clock_) {
+        clock_ = seconds;
+    }
+    deliverTimed();
+}
+
+void HeadlessHost::startTone(int frequencyHz, double startSeconds, double endSeconds) {
+    tones_.push_back({startSeconds, frequencyHz, endSeconds - startSeconds, false});
+}
+
+void HeadlessHost::cutTone(double atSeconds) {
+    if (!tones_.empty()) {
+        ToneRecord& last = tones_.back();
+        if (last.startSeconds + last.lengthSeconds > atSeconds) {
+            last.lengthSeconds = std::max(0.0, atSeconds - last.startSeconds);
+            last.cut = true;
+        }
+    }
+}

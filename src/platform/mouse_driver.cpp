@@ -1,0 +1,97 @@
+#include "platform/mouse_driver.h"
+
+#include <algorithm>
+
+#include "platform/raster_surface.h"
+#include "platform/real_mode_memory.h"
+#include "platform/software_interrupt.h"
+
+namespace {
+
+bool installed = true;
+int pointerX = kScreenWidth / 2;
+int pointerY = kScreenHeight / 2;
+int buttonsHeld = 0;
+int readsUntilRelease = 0;
+
+void clampPointer() {
+    pointerX = std::clamp(pointerX, 0, kScreenWidth - 1);
+    pointerY = std::clamp(pointerY, 0, kScreenHeight - 1);
+}
+
+}  // namespace
+
+void setMouseInstalled(bool on) {
+    installed = on;
+    if (on) {
+        pokeByte(kMouseDriverSegment, kMouseDriverOffset, 0xEB);
+        pokeWord(0x0000, 0x00CC, kMouseDriverOffset);
+        pokeWord(0x0000, 0x00CE, kMouseDriverSegment);
+    } else {
+        pokeWord(0x0000, 0x00CC, 0);
+        pokeWord(0x0000, 0x00CE, 0);
+    }
+}
+
+bool mouseInstalled() {
+    return installed;
+}
+
+void moveMouseBy(int dx, int dy) {
+    pointerX += dx;
+    pointerY += dy;
+    clampPointer();
+}
+
+void setMouseButtons(int buttons) {
+    buttonsHeld = buttons;
+    readsUntilRelease = 0;
+}
+
+void pressMouseButtons(int buttons, int releaseAfterReads) {
+    buttonsHeld = buttons;
+    readsUntilRelease = releaseAfterReads;
+}
+
+int mouseButtons() {
+    return buttonsHeld;
+}
+int mousePointerX() {
+    return pointerX;
+}
+int mousePointerY() {
+    return pointerY;
+}
+
+void resetMouseDriver() {
+    pointerX = kScreenWidth / 2;
+    pointerY = kScreenHeight / 2;
+    buttonsHeld = 0;
+    readsUntilRelease = 0;
+}
+
+// int 33h: 0 reset, 3 position and buttons, 4 move the pointer.
+void mouseInterrupt(SegmentRegisters& r) {
+    switch (r.ax) {
+        case 0x0000:
+            resetMouseDriver();
+            r.ax = 0xFFFF;
+            r.bx = 2;  // two buttons
+            break;
+        case 0x0003:
+            r.bx = static_cast<uint16_t>(buttonsHeld);
+            r.cx = static_cast<uint16_t>(pointerX);
+            r.dx = static_cast<uint16_t>(pointerY);
+            if (readsUntilRelease > 0 && --readsUntilRelease == 0) {
+                buttonsHeld = 0;
+            }
+            break;
+        case 0x0004:
+            pointerX = static_cast<int16_t>(r.cx);
+            pointerY = static_cast<int16_t>(r.dx);
+            clampPointer();
+            break;
+        default:
+            break;
+    }
+}

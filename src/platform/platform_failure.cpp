@@ -1,0 +1,55 @@
+#include "platform/platform_failure.h"
+
+#include <cstdio>
+
+const char* failureMessage(FailureKind kind) {
+    switch (kind) {
+        case FailureKind::FileNotFound:
+            return "File not found";
+        case FailureKind::PathNotFound:
+            return "Path not found";
+        case FailureKind::BadFileName:
+            return "Bad file name";
+        case FailureKind::DiskFull:
+            return "Disk full";
+        case FailureKind::DiskNotReady:
+            return "Disk not ready";
+        case FailureKind::PermissionDenied:
+            return "Permission denied";
+        case FailureKind::StringTooLong:
+            return "String too long";
+        case FailureKind::DisplayUnavailable:
+            return "No display available";
+        case FailureKind::Other:
+            break;
+    }
+    return "Device I/O error";
+}
+
+namespace {
+
+std::string fullMessage(FailureKind kind, const std::string& detail) {
+    std::string message = failureMessage(kind);
+    if (!detail.empty()) {
+        message += ": " + detail;
+    }
+    return message;
+}
+
+}  // namespace
+
+PlatformFailure::PlatformFailure(FailureKind kind, const std::string& detail)
+    : std::runtime_error(fullMessage(kind, detail)), kind_(kind), detail_(detail) {}
+
+void platformFailure(FailureKind kind, const std::string& detail) {
+    throw PlatformFailure(kind, detail);
+}
+
+void endProgram(int status) {
+    throw ProgramExit(status);
+}
+
+int reportFatalFailure(const char* program, const PlatformFailure& failure) {
+    std::fprintf(stderr, "%s: %s\n", program, failure.what());
+    return 1;
+}
