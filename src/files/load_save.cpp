@@ -1,5 +1,124 @@
 #include "files/load_save.h"
 
-// Placeholder until the score files land: nothing is loaded or written.
-bool loadScore() { return false; }
-bool saveScore() { return false; }
+#include <memory>
+#include <vector>
+
+#include "core/score_model.h"
+#include "files/beep.h"
+#include "files/directory_scan.h"
+#include "files/failure_box.h"
+#include "files/file_chooser.h"
+#include "files/score_file.h"
+#include "files/score_file_check.h"
+#include "platform/raster_surface.h"
+#include "ui/box.h"
+#include "ui/keys.h"
+#include "ui/line_input.h"
+#include "ui/text_output.h"
+
+namespace {
+
+const std::string kExtension = ".CTV";
+const std::string kListingPattern = "*" + kExtension;
+constexpr size_t kNameColumns = 12;
+constexpr int kMaxNameLength = 40;
+
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The base name in the name column of an entry line.
+std::string baseNameOfLine(const std::string& line) {
+    std::string name = trimmed(line.substr(0, kNameColumns));
+    return name.substr(0, name.find('.'));
+}
+
+// A typed name must end in a file name: "A:" or "TUNES\" name none.
+bool namesAFile(const std::string& name) {
+    const size_t start = name.find_last_of(":\\");
+    return start == std::string::npos || start + 1 < name.size();
+}
+
+}  // namespace
+
+bool loadScore() {
+    const int count = countEntries(kListingPattern);
+    if (count == 0) {
+        soundBeep();
+        return false;
+    }
+    std::vector<std::string> list(static_cast<size_t>(count));
+    if (listEntries(kListingPattern, list) == 0) {
+        soundBeep();
+        return false;
+    }
+    const std::string choice = chooseFile(list);
+    if (choice.empty() || choice.substr(0, 1) != kKeyEnter) {
+        return false;
+    }
+    const std::string name = baseNameOfLine(choice.substr(1));
+    if (name.empty()) {
+        return false;
+    }
+
+    // Everything is read and checked before the melody is touched, so a
+    // damaged or unreadable file leaves the score as it was.
+    const std::string path = name + kExtension;
+    auto loaded = std::make_unique<Score>();
+    int last = -1;
+    try {
+        const std::string problem = damagedScoreReason(path);
+        if (!problem.empty()) {
+            showFailureBox("File danneggiato: " + problem, path);
+            return false;
+        }
+        last = readScoreFile(path, *loaded);
+    } catch (const PlatformFailure& failure) {
+        showFailureBox("Errore: impossibile leggere il file", failureReason(failure.kind()));
+        return false;
+    }
+
+    editor.fileName = name;
+    for (Note& note : score.notes) {
+        note = Note{};
+    }
+    for (int i = 0; i <= last; ++i) {
+        score.notes[i] = loaded->notes[i];
+        score.texts[i] = loaded->texts[i];
+    }
+    score.noteCount = static_cast<int16_t>(last);
+    clearAfterLast();
+    editor.modified = false;
+    return true;
+}
+
+bool saveScore() {
+    setColours(15, 1);
+    drawBox(20, 20, 56, 3);
+    moveTextCursor(21, 22);
+    printColoured("Nome File:");
+    setColours(4, 7);
+    moveTextCursor(21, 33);
+    std::string name = editor.fileName;
+    lineInput(name, kMaxNameLength);
+    if (name.empty()) {
+        return false;
+    }
+    // A failed save keeps the melody, the name and the modified flag.
+    if (!namesAFile(name)) {
+        showFailureBox("Errore: impossibile salvare il file", failureReason(FailureKind::BadFileName));
+        return false;
+    }
+    try {
+        writeScoreFile(score, name + kExtension);
+    } catch (const PlatformFailure& failure) {
+        showFailureBox("Errore: impossibile salvare il file", failureReason(failure.kind()));
+        return false;
+    }
+    editor.fileName = name;
+    return true;
+}

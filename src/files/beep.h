@@ -1,0 +1,5 @@
+#pragma once
+// The beep of the load dialog and the file chooser: BEL through DOS direct
+// console output.
+
+void soundBeep();

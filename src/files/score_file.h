@@ -1,0 +1,18 @@
+#pragma once
+// Moving a whole Score to and from a score file (".CTV"): one 32-byte record
+// for the header element and one for each note.
+
+#include <string>
+
+#include "core/score_model.h"
+
+// Writes elements 0..noteCount of notes and texts to the file, replacing
+// what it held; the old file stays as it was if anything fails. Raises
+// PlatformFailure.
+void writeScoreFile(const Score& from, const std::string& path);
+
+// Reads the records of the file into notes and texts from element 0 on (at
+// most up to element 4000) and returns the index of the last element read,
+// -1 when the file holds no record. Sets nothing else. Raises
+// PlatformFailure.
+int readScoreFile(const std::string& path, Score& into);
