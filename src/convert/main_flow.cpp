@@ -1,0 +1,70 @@
+#include "convert/main_flow.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "convert/build_midi_image.h"
+#include "convert/command_word.h"
+#include "convert/midi_key.h"
+#include "files/score_records.h"
+#include "platform/command_tail.h"
+#include "platform/dos_files.h"
+#include "platform/platform_failure.h"
+
+namespace {
+
+// Below 4 the tempo divides by zero (0), is negative, or gives more
+// microseconds per quarter than the three tempo bytes hold (1..3).
+constexpr int16_t kLowestTempo = 4;
+
+void showUsage() {
+    writeConsoleLine("CTV2MID - CONVERSIONE DA FILE .CTV (CANTOVA) A FILE .MID");
+    writeConsoleLine("Uso: CTV2MID NomeFile");
+    writeConsoleLine("Nomefile: Nome del file in input (.CTV)");
+    writeConsoleLine("Il file di output ha lo stesso nome, ma estensione .MID");
+}
+
+[[noreturn]] void refuse(const std::string& scoreName, const std::string& reason) {
+    writeConsoleFailure("ctv2mid: " + scoreName + ": " + reason);
+    endProgram(1);
+}
+
+}  // namespace
+
+void runConverter() {
+    const std::string word = commandWord(1);
+    if (word.empty() || commandTail().find("/?") != std::string::npos) {
+        showUsage();
+        return;
+    }
+    const std::string name = word.substr(0, word.find('.'));
+    const std::string scoreName = name + ".CTV";
+
+    DosFile probe = openForReading(scoreName);
+    closeDosFile(probe);
+
+    std::vector<Note> notes(kMaxScoreElements);
+    const int64_t last = readScoreRecords(scoreName, notes);
+    if (last < 0)
+        refuse(scoreName, "no header record (the file is shorter than 16 bytes)");
+    if (last >= kMaxScoreElements)
+        refuse(scoreName, std::to_string(last + 1) + " records, more than the " + std::to_string(kMaxScoreElements) +
+                              " of a score");
+    const int16_t tempo = notes[0].value;
+    if (tempo < kLowestTempo)
+        refuse(scoreName, "tempo " + std::to_string(tempo) + " in the header (it must be at least " +
+                              std::to_string(kLowestTempo) + ")");
+    for (int64_t i = 1; i <= last; ++i) {
+        if (notes[i].rest != 0)
+            continue;
+        const int key = midiKey(notes[i]);
+        if (key < 0 || key > 127)
+            refuse(scoreName, "record " + std::to_string(i + 1) + ": MIDI key " + std::to_string(key) +
+                                  " outside 0..127 (step " + std::to_string(notes[i].step) + ")");
+    }
+
+    const std::string image =
+        buildMidiImage(name, tempo, std::span<const Note>(notes).subspan(1, static_cast<std::size_t>(last)));
+    replaceFileAtomically(name + ".MID", image);
+}

@@ -1,0 +1,7 @@
+#include "convert/midi_key.h"
+
+#include "play/pitch_index.h"
+
+int midiKey(const Note& note) {
+    return pitchIndex(note) + 24;
+}
