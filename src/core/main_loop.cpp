@@ -83,8 +83,7 @@ void fileChosen() {
             score.clef = score.notes[0].reserved;
             score.tempo = score.notes[0].value;
             editor.cursor = 1;
-            markColumn = -1;
-            redrawWanted = true;
+            markColumn = -1;  // the edit loop redraws the whole page
             menus[kClefMenu].currentItem = score.clef;
         }
     } else if (menuResult == 2) {  // Salvataggio

@@ -1,0 +1,188 @@
+// Keyboard and mouse input: AINKEY, MMOUSE and the combined poll, driven
+// through the emulated DOS console and mouse driver.
+#include "ui/input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/dos_services.h"
+#include "platform/keyboard_buffer.h"
+#include "platform/mouse_driver.h"
+#include "platform/real_mode_memory.h"
+#include "ui/ainkey.h"
+#include "ui/keys.h"
+#include "ui/mmouse.h"
+
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetMemory(true);
+        setMouseInstalled(true);
+        resetMouseDriver();
+        clearKeyboardBuffer();
+        resetDosConsole();
+        resetMouseState();
+    }
+    void TearDown() override {
+        clearKeyboardBuffer();
+        setMouseInstalled(true);
+    }
+    // The first poll with nothing waiting resets and centres the mouse.
+    void startMouse() { ASSERT_EQ(pollInput(), ""); }
+};
+
+TEST_F(InputTest, KeysArriveAsOneOrTwoByteStrings) {
+    pushKey('a', 0x1E);
+    pushKey(0, 0x48);
+    pushKey('\r', 0x1C);
+    EXPECT_EQ(pollKey(), "a");
+    EXPECT_EQ(pollKey(), kKeyUp);
+    EXPECT_EQ(pollKey(), kKeyEnter);
+    EXPECT_EQ(pollKey(), "");
+}
+
+TEST_F(InputTest, WithoutADriverVectorOnlyKeysArriveAndTheDriverIsLeftAlone) {
+    struct Case {
+        const char* name;
+        uint16_t segment;
+        uint16_t offset;
+    };
+    for (const Case& c : {Case{"empty vector", 0x0000, 0x0000}, Case{"vector at an IRET", 0x9000, 0x0040}}) {
+        SCOPED_TRACE(c.name);
+        resetMouseState();
+        resetMouseDriver();
+        pokeByte(0x9000, 0x0040, 0xCF);
+        pokeWord(0x0000, 0x00CC, c.offset);
+        pokeWord(0x0000, 0x00CE, c.segment);
+
+        moveMouseBy(0, -40);
+        setMouseButtons(kMouseButtonLeft);
+        EXPECT_EQ(pollInput(), "");
+        EXPECT_TRUE(mouseChecked);
+        EXPECT_FALSE(mousePresent);
+        pushKey('x', 0x2D);
+        EXPECT_EQ(pollInput(), "x");
+        EXPECT_EQ(pollInput(), "");
+        // A driver call would have centred the pointer; it stays where it was.
+        EXPECT_EQ(mousePointerY(), 200);
+        setMouseButtons(0);
+    }
+}
+
+TEST_F(InputTest, AMovementNeedsFivePixelsFromTheCentre) {
+    struct Case {
+        int dx;
+        int dy;
+        std::string key;
+    };
+    const Case cases[] = {
+        {0, -4, ""},          {0, -5, kKeyUp},      {0, 4, ""},          {0, 5, kKeyDown},
+        {-4, 0, ""},          {-5, 0, kKeyLeft},    {4, 0, ""},          {5, 0, kKeyRight},
+        {-20, -20, kKeyLeft}, {20, -20, kKeyRight}, {-30, 30, kKeyLeft}, {4, -4, ""},
+    };
+    startMouse();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "move " << c.dx << ", " << c.dy);
+        resetMouseDriver();
+        moveMouseBy(c.dx, c.dy);
+        EXPECT_EQ(pollInput(), c.key);
+        const bool recentred = mousePointerX() == 320 && mousePointerY() == 240;
+        EXPECT_EQ(recentred, !c.key.empty());
+    }
+}
+
+TEST_F(InputTest, SmallMovementsAddUpUntilOnePollSeesFivePixels) {
+    startMouse();
+    moveMouseBy(0, 3);
+    EXPECT_EQ(pollInput(), "");
+    moveMouseBy(0, 1);
+    EXPECT_EQ(pollInput(), "");
+    moveMouseBy(0, 1);
+    EXPECT_EQ(pollInput(), kKeyDown);
+    EXPECT_EQ(mousePointerY(), 240);
+    EXPECT_EQ(pollInput(), "");
+}
+
+TEST_F(InputTest, ButtonsAreEnterAndEscAndOutrankAMovement) {
+    struct Case {
+        int buttons;
+        std::string key;
+    };
+    const Case cases[] = {{kMouseButtonLeft, kKeyEnter},
+                          {kMouseButtonRight, kKeyEsc},
+                          {kMouseButtonLeft | kMouseButtonRight, kKeyEsc},
+                          {kMouseButtonMiddle, ""}};
+    startMouse();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buttons);
+        setMouseButtons(c.buttons);
+        EXPECT_EQ(pollInput(), c.key);
+        moveMouseBy(0, -10);
+        EXPECT_EQ(pollInput(), c.key.empty() ? kKeyUp : c.key);
+        setMouseButtons(0);
+        resetMouseDriver();
+    }
+}
+
+TEST_F(InputTest, AHeldButtonRepeatsAndAWaitingKeyComesFirst) {
+    startMouse();
+    setMouseButtons(kMouseButtonLeft);
+    pushKey('q', 0x10);
+    EXPECT_EQ(pollInput(), "q");
+    EXPECT_EQ(pollInput(), kKeyEnter);
+    EXPECT_EQ(pollInput(), kKeyEnter);
+    EXPECT_EQ(waitKey(), kKeyEnter);
+    setMouseButtons(0);
+    EXPECT_EQ(pollInput(), "");
+}
+
+TEST_F(InputTest, FlushKeysDrainsTypedKeysAndWaitsForTheButtonToBeReleased) {
+    startMouse();
+    pushText("abc");
+    pushKey(0, 0x50);
+    pressMouseButtons(kMouseButtonLeft, 5);
+    flushKeys();
+    EXPECT_EQ(keysWaiting(), 0);
+    EXPECT_EQ(mouseButtons(), 0);
+    EXPECT_EQ(pollInput(), "");
+}
+
+TEST_F(InputTest, TheResetIsTheDriverCheck) {
+    uint16_t ax = 0;
+    uint16_t bx = 0;
+    uint16_t cx = 0;
+    uint16_t dx = 0;
+    mouseCall(ax, bx, cx, dx);
+    EXPECT_EQ(ax, 0xFFFF);
+    EXPECT_TRUE(mouseChecked);
+    EXPECT_TRUE(mousePresent);
+
+    moveMouseBy(7, -3);
+    setMouseButtons(kMouseButtonRight | kMouseButtonMiddle);
+    int16_t y = 0;
+    int16_t x = 0;
+    bool left = true;
+    bool right = false;
+    bool middle = false;
+    mouseRead(y, x, left, right, middle);
+    EXPECT_EQ(x, 327);
+    EXPECT_EQ(y, 237);
+    EXPECT_FALSE(left);
+    EXPECT_TRUE(right);
+    EXPECT_TRUE(middle);
+    setMouseButtons(0);
+}
+
+TEST(UpperCaseKey, OnlyLowerCaseLettersChange) {
+    EXPECT_EQ(upperCaseKey("a"), "A");
+    EXPECT_EQ(upperCaseKey("z"), "Z");
+    EXPECT_EQ(upperCaseKey("N"), "N");
+    EXPECT_EQ(upperCaseKey(":"), ":");
+    EXPECT_EQ(upperCaseKey(std::string{'\0', 'a'}), std::string({'\0', 'a'}));
+    EXPECT_EQ(upperCaseKey(""), "");
+}
+
+}  // namespace
