@@ -1,0 +1,59 @@
+// The speaker's promise: one tone after another, gapless, length 0 cuts off.
+
+#include "platform/speaker.h"
+
+#include <gtest/gtest.h>
+
+#include "support/editor_harness.h"
+
+namespace {
+
+class Speaker : public ::testing::Test {
+protected:
+    void SetUp() override { resetPlatform(host); }
+    HeadlessHost host;
+};
+
+TEST_F(Speaker, ACallReturnsAtOnceAndTheNextWaitsForIt) {
+    const double t0 = host.nowSeconds();
+    speakerTone(440, 18.2f);
+    EXPECT_DOUBLE_EQ(host.nowSeconds(), t0);  // did not wait
+    speakerTone(0, 9.1f);
+    EXPECT_NEAR(host.nowSeconds(), t0 + 1.0, 1e-6);  // waited for the first
+    ASSERT_EQ(host.tones().size(), 2u);
+    EXPECT_EQ(host.tones()[0].frequencyHz, 440);
+    EXPECT_NEAR(host.tones()[0].lengthSeconds, 1.0, 1e-6);
+    // The second starts exactly where the first ends.
+    EXPECT_EQ(host.tones()[1].startSeconds, host.tones()[0].startSeconds + host.tones()[0].lengthSeconds);
+}
+
+TEST_F(Speaker, TonesBelowOneTickAreHonoured) {
+    speakerTone(880, 0.273f);
+    ASSERT_EQ(host.tones().size(), 1u);
+    EXPECT_NEAR(host.tones()[0].lengthSeconds, 0.273 / 18.2, 1e-6);
+}
+
+TEST_F(Speaker, LengthZeroCutsOffWhatSounds) {
+    speakerTone(440, 20.0f);
+    speakerTone(0, 0.0f);
+    ASSERT_EQ(host.tones().size(), 1u);
+    EXPECT_TRUE(host.tones()[0].cut);
+    EXPECT_LT(host.tones()[0].lengthSeconds, 0.01);
+    // Nothing is left to wait for.
+    const double t = host.nowSeconds();
+    speakerTone(330, 1.0f);
+    EXPECT_DOUBLE_EQ(host.nowSeconds(), t);
+}
+
+TEST_F(Speaker, ALongMelodyDoesNotDrift) {
+    for (int i = 0; i < 4000; ++i) {
+        speakerTone(262 + i % 12, 11.1333f);
+        speakerTone(0, 1.0f);
+    }
+    const auto& tones = host.tones();
+    for (size_t i = 1; i < tones.size(); ++i) {
+        ASSERT_EQ(tones[i].startSeconds, tones[i - 1].startSeconds + tones[i - 1].lengthSeconds) << i;
+    }
+}
+
+}  // namespace
