@@ -122,6 +122,23 @@ TEST_F(PopupMenuTest, EscKeepsTheItemTheMenuOpenedWith) {
     EXPECT_EQ(cellPixel(15 + 5, 41), 1);
 }
 
+TEST_F(PopupMenuTest, AnItemOutsideTheMenuOpensOnTheFirstItem) {
+    // A clef loaded from a damaged file ends up as the clef menu's item.
+    for (int16_t item : {int16_t{0}, int16_t{9}, int16_t{-3}, int16_t{200}}) {
+        SCOPED_TRACE(item);
+        menus[1].currentItem = item;
+        host.extendedKey(kDown);
+        host.key('\r');
+        popupMenu(1);
+        EXPECT_EQ(menuResult, 2);
+    }
+    menus[1].currentItem = 40;
+    host.key(0x1B);
+    popupMenu(1);
+    EXPECT_EQ(menuResult, 27);
+    EXPECT_EQ(menus[1].currentItem, 1);
+}
+
 TEST_F(PopupMenuTest, MouseMovesTheHighlightAndTheButtonsChooseOrLeave) {
     host.mouseMove(0, 12);  // one Down
     host.mouseMove(40, 0);  // Right: nothing in a menu
