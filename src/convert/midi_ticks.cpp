@@ -1,39 +1,14 @@
 #include "convert/midi_ticks.h"
 
+namespace {
+
+// Ticks by value class, 1 (breve) .. 9 (128th); 192 is a quarter note.
+constexpr double kTicksByValue[10] = {0, 1536, 768, 384, 192, 96, 48, 24, 12, 6};
+
+}  // namespace
+
 double midiTicks(const Note& note) {
-    double ticks;
-    switch (note.value) {
-        case 1:
-            ticks = 1536;
-            break;
-        case 2:
-            ticks = 768;
-            break;
-        case 3:
-            ticks = 384;
-            break;
-        case 4:
-            ticks = 192;
-            break;
-        case 5:
-            ticks = 96;
-            break;
-        case 6:
-            ticks = 48;
-            break;
-        case 7:
-            ticks = 24;
-            break;
-        case 8:
-            ticks = 12;
-            break;
-        case 9:
-            ticks = 6;
-            break;
-        default:
-            ticks = 0;
-            break;
-    }
+    double ticks = (note.value >= 1 && note.value <= 9) ? kTicksByValue[note.value] : 0;
     if (note.dots == 1)
         ticks = ticks + ticks / 2;
     if (note.dots == 2)

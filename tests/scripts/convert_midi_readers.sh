@@ -1,0 +1,100 @@
+#!/bin/bash
+# Converts scores with the real ctv2mid and reads every MIDI file back with two
+# independent readers, midicsv and mido, which must see the same events; one
+# melody is rendered by timidity to a WAV as long as the melody.
+# usage: convert_midi_readers.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1
+source=$2
+ctv2mid=$build/app/ctv2mid
+python=/usr/bin/python3
+scripts=$source/tests/scripts
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+for tool in midicsv timidity "$python"; do
+    command -v "$tool" >/dev/null || fail "missing tool $tool (Debian packages midicsv, timidity, python3-mido)"
+done
+"$python" -c 'import mido' 2>/dev/null || fail "missing python3-mido"
+[ -x "$ctv2mid" ] || fail "no ctv2mid at $ctv2mid"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+make_score() { "$python" "$scripts/convert_make_score.py" "$@"; }
+
+# The channel events and the end of track as midicsv sees them.
+midicsv_events() {
+    midicsv "$1" | awk -F', *' '
+        $3 == "Note_on_c"  { print $2, "on", $5 }
+        $3 == "Note_off_c" { print $2, "off", $5 }
+        $3 == "End_track"  { print $2, "end", 0 }'
+}
+
+# check_midi FILE NOTES END_TICK: both readers agree, with NOTES Note Ons and
+# the end of track at END_TICK.
+check_midi() {
+    local file=$1 notes=$2 end=$3
+    local by_mido by_csv
+    by_mido=$("$python" "$scripts/convert_read_midi.py" "$file") || fail "mido cannot read $file"
+    by_csv=$(midicsv_events "$file") || fail "midicsv cannot read $file"
+    [ "$by_mido" == "$by_csv" ] || fail "$file: mido and midicsv disagree: $(diff <(echo "$by_mido") <(echo "$by_csv") | head -5)"
+    [ "$(grep -c ' on ' <<<"$by_mido" || true)" == "$notes" ] || fail "$file: expected $notes notes"
+    [ "$(tail -n1 <<<"$by_mido")" == "$end end 0" ] || fail "$file: end of track $(tail -n1 <<<"$by_mido"), expected $end"
+    # Every note is off before the next one is on: never two notes at once.
+    awk '$2 == "on" { if (on) exit 1; on = 1 } $2 == "off" { on = 0 }' <<<"$by_mido" || fail "$file: overlapping notes"
+}
+
+convert() { "$ctv2mid" "$@" || fail "ctv2mid $* failed"; }
+
+# The worked examples.
+make_score song.ctv 120 15:4
+convert song
+check_midi SONG.MID 1 192
+
+make_score song.ctv 90 15:4 r:4 17:5:1:1
+convert song
+check_midi SONG.MID 2 528  # 192 + 192 + 144; 180.75 + 11.25 written as 181 + 11
+
+make_score song.ctv 90
+convert song
+check_midi SONG.MID 0 0
+
+# Every value with and without dots, every accidental, the lowest and highest keys.
+tokens=()
+for value in 1 2 3 4 5 6 7 8 9; do
+    for dots in 0 1 2; do tokens+=("15:$value:$dots"); done
+done
+make_score all.ctv 120 "${tokens[@]}" 1:4:0:4 36:4:0:1 15:4:0:2 15:4:0:3 20:4
+convert all
+# (1 + 1.5 + 1.75) x (1536 + 768 + ... + 6) = 13030.5 ticks, the double-dotted
+# 128th (10.5) written as 11; then five quarters.
+check_midi ALL.MID 32 $((13031 + 5 * 192))
+
+# Rests only: no channel events, their length before the end of the track.
+make_score rests.ctv 120 r:1:2 r:4 r:9:2
+convert rests
+check_midi RESTS.MID 0 $((2688 + 192 + 11))  # 10.5 ticks written as 11
+
+# The largest melody the editor writes: 4,000 notes, past the old 32 KB limit.
+make_score big.ctv 120 1000*1:1:2:4 1000*36:9:0:1 1000*22:4:1 1000*1:2
+convert big
+size=$(stat -c %s BIG.MID)
+[ "$size" -gt 32767 ] || fail "BIG.MID is only $size bytes"
+check_midi BIG.MID 4000 $((1000 * 2688 + 1000 * 6 + 1000 * 288 + 1000 * 768))
+
+# timidity renders a melody as long as its notes (it trims silence before the
+# first note and lets the last one ring out for about two seconds).
+make_score tune.ctv 120 40*15:4 r:4 17:5:1:1
+convert tune
+check_midi TUNE.MID 41 $((41 * 192 + 144))
+timidity -Ow -s 22050 -o tune.wav TUNE.MID >/dev/null 2>&1 || fail "timidity cannot render TUNE.MID"
+"$python" - <<'PY' || fail "tune.wav has the wrong length"
+import wave
+with wave.open("tune.wav") as w:
+    seconds = w.getnframes() / w.getframerate()
+melody = (41 * 192 + 144) / 192 * 60 / 120  # ticks to seconds at 120 beats per minute
+print(f"tune.wav {seconds:.2f} s for a melody of {melody:.2f} s")
+assert melody <= seconds <= melody + 3.0
+PY
+echo "all MIDI files read back alike by midicsv and mido"
