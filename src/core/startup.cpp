@@ -5,8 +5,15 @@
 #include "core/score_model.h"
 #include "platform/platform_failure.h"
 #include "platform/raster_surface.h"
+#include "ui/mmouse.h"
+#include "ui/text_output.h"
 
 void startUp() {
+    // The input and text state start as at power-on, so a test can start
+    // from a clean editor.
+    resetMouseState();
+    setColours(0, 0);
+
     readKeyTable();
 
     // The score arrays and the other tables start zero or empty.

@@ -11,6 +11,7 @@ void dosSetTransferArea(SegmentRegisters& r);  // AH=1Ah
 void dosDriveSpace(SegmentRegisters& r);       // AH=36h
 void dosFindFirst(SegmentRegisters& r);        // AH=4Eh
 void dosFindNext(SegmentRegisters& r);         // AH=4Fh
+// Back to the power-on state: no transfer area, no search under way, no
+// half-read extended key.
 void resetDosSearch();
-void resetDosConsole();  // forgets a half-read extended key                           // forgets the transfer area and
-                         // the search
+void resetDosConsole();

@@ -9,6 +9,7 @@
 namespace {
 
 bool installed = true;
+bool hardwareFound = true;
 int pointerX = kScreenWidth / 2;
 int pointerY = kScreenHeight / 2;
 int buttonsHeld = 0;
@@ -35,6 +36,10 @@ void setMouseInstalled(bool on) {
 
 bool mouseInstalled() {
     return installed;
+}
+
+void setMouseHardwareFound(bool found) {
+    hardwareFound = found;
 }
 
 void moveMouseBy(int dx, int dy) {
@@ -75,8 +80,8 @@ void mouseInterrupt(SegmentRegisters& r) {
     switch (r.ax) {
         case 0x0000:
             resetMouseDriver();
-            r.ax = 0xFFFF;
-            r.bx = 2;  // two buttons
+            r.ax = hardwareFound ? 0xFFFF : 0x0000;
+            r.bx = hardwareFound ? 2 : 0;  // two buttons
             break;
         case 0x0003:
             r.bx = static_cast<uint16_t>(buttonsHeld);

@@ -9,6 +9,8 @@ inline constexpr int kMouseButtonMiddle = 4;
 // Installs or removes the driver (and its vector at 0000:00CC).
 void setMouseInstalled(bool installed);
 bool mouseInstalled();
+// A driver that is loaded but finds no mouse answers the reset with 0.
+void setMouseHardwareFound(bool found);
 // Host side: motion in pixels of the 640x480 picture, and the buttons held.
 void moveMouseBy(int dx, int dy);
 void setMouseButtons(int buttons);

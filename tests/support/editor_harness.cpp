@@ -15,6 +15,7 @@ void resetPlatform(HeadlessHost& host, bool mouseInstalled) {
     installHost(&host);
     resetMemory(mouseInstalled);
     setMouseInstalled(mouseInstalled);
+    setMouseHardwareFound(true);
     resetMouseDriver();
     clearKeyboardBuffer();
     resetDosConsole();
