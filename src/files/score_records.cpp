@@ -68,8 +68,16 @@ int64_t readScoreRecords(const std::string& dosName, std::span<Note> notes, std:
     DosFile file = openForReading(dosName);
     const int64_t last = lastElementIndexForLength(dosFileLength(file));
     const int64_t room = static_cast<int64_t>(notes.size()) - 1;
-    for (int64_t i = 0; i <= std::min(last, room); ++i) {
-        const RecordBytes record = readRecord(file, i + 1);
+    const int64_t count = std::min(last, room) + 1;
+    // One read for all records; what lies beyond the end reads as 0.
+    const std::string bytes =
+        count > 0 ? readBytesAt(file, 0, static_cast<std::size_t>(count) * kRecordBytes) : std::string();
+    for (int64_t i = 0; i < count; ++i) {
+        RecordBytes record{};
+        const std::size_t start = static_cast<std::size_t>(i) * kRecordBytes;
+        if (start < bytes.size())
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                        std::min<std::size_t>(kRecordBytes, bytes.size() - start), record.begin());
         notes[i] = decodeRecordNote(record);
         if (i < static_cast<int64_t>(texts.size()))
             texts[i] = decodeRecordText(record);

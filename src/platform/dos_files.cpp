@@ -167,6 +167,16 @@ RecordBytes readRecord(DosFile& file, int64_t recordNumber) {
     return record;
 }
 
+std::string readBytesAt(DosFile& file, int64_t offset, std::size_t count) {
+    std::string bytes(count, '\0');
+    ssize_t got =
+        readUpTo(file.descriptor(), reinterpret_cast<uint8_t*>(bytes.data()), count, static_cast<off_t>(offset));
+    if (got < 0)
+        failFromErrno(errno, file.dosName());
+    bytes.resize(static_cast<std::size_t>(got));
+    return bytes;
+}
+
 void writeRecord(DosFile& file, int64_t recordNumber, const RecordBytes& record) {
     if (!writeAllAt(file.descriptor(), record.data(), record.size(), recordOffset(recordNumber, file.dosName())))
         failFromErrno(errno, file.dosName());

@@ -45,6 +45,9 @@ DosFile openRecordFile(const std::string& dosName);
 RecordBytes readRecord(DosFile& file, int64_t recordNumber);
 void writeRecord(DosFile& file, int64_t recordNumber, const RecordBytes& record);
 
+// Up to count bytes from an offset; fewer where the file ends.
+std::string readBytesAt(DosFile& file, int64_t offset, std::size_t count);
+
 // The file's length in bytes.
 int64_t dosFileLength(DosFile& file);
 
