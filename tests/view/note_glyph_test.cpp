@@ -74,6 +74,42 @@ TEST_F(NoteGlyphTest, DoTwoLedgerLinesBelowTheBandAreClipped) {
     }
 }
 
+TEST_F(NoteGlyphTest, StemSideAndLedgerLinesByPosition) {
+    struct Case {
+        int step;  // on clef 1, position 33 - step
+        bool stemUp;
+        std::vector<int> lineYs;  // lines drawn from x - 15 to x + 15
+        std::vector<int> noLineYs;
+    };
+    const std::vector<Case> cases = {
+        {21, false, {87}, {79, 95}},         // position 12, the middle line: stem down
+        {20, true, {}, {95, 87, 103}},       // position 13, a space: no line across the head
+        {15, true, {135}, {119, 151}},       // position 18, DO4 on its ledger line
+        {14, true, {135}, {119, 143, 151}},  // position 19, hanging below it
+        {28, false, {39}, {31, 23, 55}},     // position 5
+        {29, false, {39, 23}, {31, 7}},      // position 4
+        {26, false, {}, {47, 39, 55}},       // position 7, just above the staff
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        drawStaff(1);
+        fillRect(kX - 20, 0, kX + 20, 180, kBack);  // a cleared column shows only what the note draws
+        drawNote(1, Note{static_cast<int16_t>(c.step), 3, 0, 0, 0, 0}, 1);
+        const int y = 8 * (33 - c.step) - 9;
+        if (y - 30 >= 0) {
+            EXPECT_EQ(bandPixel(kX + 7, y - 30), c.stemUp ? kInk : kBack) << "stem up";
+        }
+        EXPECT_EQ(bandPixel(kX - 7, y + 30), c.stemUp ? kBack : kInk) << "stem down";
+        for (int lineY : c.lineYs) {
+            EXPECT_EQ(bandPixel(kX - 12, lineY), kInk) << "line at " << lineY;
+            EXPECT_EQ(bandPixel(kX + 12, lineY), kInk) << "line at " << lineY;
+        }
+        for (int lineY : c.noLineYs) {
+            EXPECT_EQ(bandPixel(kX - 12, lineY), kBack) << "no line at " << lineY;
+        }
+    }
+}
+
 TEST_F(NoteGlyphTest, HeadsStemsAndBarsByValue) {
     struct Case {
         int value;
