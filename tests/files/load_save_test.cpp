@@ -1,0 +1,283 @@
+// The load and save dialogs, on the headless host with scripted keys: what
+// they write and read, and how a failing save or a damaged file is refused
+// with a box while the melody stays as it was.
+
+#include "files/load_save.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include "core/score_model.h"
+#include "platform/headless_host.h"
+#include "scratch_directory.h"
+#include "support/editor_harness.h"
+
+namespace {
+
+std::string noteBytes(std::initializer_list<int> fields) {
+    std::string bytes;
+    for (int field : fields) {
+        bytes.push_back(static_cast<char>(field & 0xFF));
+        bytes.push_back(static_cast<char>((field >> 8) & 0xFF));
+    }
+    return bytes;
+}
+
+std::string record(std::initializer_list<int> fields, const std::string& text = "") {
+    std::string field = text;
+    field.resize(20, ' ');
+    return noteBytes(fields) + field;
+}
+
+// A score of n notes, each with a text.
+void fillScore(int n, int16_t tempo, int16_t clef) {
+    newScore();
+    score.clef = clef;
+    score.tempo = tempo;
+    score.notes[0] = Note{0, tempo, 0, 0, 0, clef};
+    for (int i = 1; i <= n; ++i) {
+        score.notes[i] =
+            Note{static_cast<int16_t>(i),     static_cast<int16_t>(i % 8 + 1),      static_cast<int16_t>(i % 3),
+                 static_cast<int16_t>(i % 5), static_cast<int16_t>(i % 2 ? 0 : -1), 0};
+        score.texts[i] = "N" + std::to_string(i);
+    }
+    score.noteCount = static_cast<int16_t>(n);
+    editor.modified = true;
+}
+
+// What must survive a refused save or load.
+struct Snapshot {
+    std::array<Note, kMaxNotes + 1> notes;
+    std::array<std::string, kMaxNotes + 1> texts;
+    int16_t noteCount, clef, tempo;
+    bool modified;
+    std::string fileName;
+    static Snapshot take() {
+        return {score.notes, score.texts, score.noteCount, score.clef, score.tempo, editor.modified, editor.fileName};
+    }
+    void expectUnchanged() const {
+        EXPECT_EQ(score.notes, notes);
+        EXPECT_EQ(score.texts, texts);
+        EXPECT_EQ(score.noteCount, noteCount);
+        EXPECT_EQ(score.clef, clef);
+        EXPECT_EQ(score.tempo, tempo);
+        EXPECT_EQ(editor.modified, modified);
+        EXPECT_EQ(editor.fileName, fileName);
+    }
+};
+
+class LoadSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override { startEditorOnly(host); }
+    void TearDown() override { installHost(nullptr); }
+
+    // The two text lines of the failure box.
+    static std::string boxLine(int row) {
+        std::string text = screenText(row, 22, 52, 7, 1);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
+
+    ScratchDirectory scratch;
+    HeadlessHost host;
+};
+
+TEST_F(LoadSaveTest, SaveWritesTheTypedNameAndLoadReadsItBack) {
+    fillScore(12, 144, 7);
+    score.texts[0] = "HEAD";
+    const Snapshot saved = Snapshot::take();
+    host.text("tune\r");
+    ASSERT_TRUE(saveScore());
+    EXPECT_EQ(editor.fileName, "TUNE");
+    EXPECT_EQ(hostListing(), "TUNE.CTV");
+    EXPECT_EQ(readHostFile("TUNE.CTV").size(), 13u * 32);
+    EXPECT_EQ(screenText(21, 22, 10, 15, 1), "Nome File:");
+
+    newScore();
+    host.key('\r');
+    ASSERT_TRUE(loadScore());
+    EXPECT_EQ(score.notes, saved.notes);
+    EXPECT_EQ(score.texts, saved.texts);
+    EXPECT_EQ(score.noteCount, 12);
+    EXPECT_EQ(editor.fileName, "TUNE");
+    EXPECT_FALSE(editor.modified);
+}
+
+TEST_F(LoadSaveTest, SaveDialogStartsWithTheCurrentNameAndEscWritesNothing) {
+    fillScore(1, 90, 1);
+    editor.fileName = "OLD";
+    host.key('\r');
+    ASSERT_TRUE(saveScore());
+    EXPECT_EQ(hostListing(), "OLD.CTV");
+
+    host.text("X");
+    host.key('\x1B');
+    EXPECT_FALSE(saveScore());
+    EXPECT_EQ(hostListing(), "OLD.CTV");
+    EXPECT_EQ(editor.fileName, "OLD");
+}
+
+TEST_F(LoadSaveTest, SaveIntoASubdirectoryNamedInAnyCase) {
+    std::filesystem::create_directory("tunes");
+    fillScore(2, 90, 1);
+    host.text("TUNES\\SONG\r");
+    ASSERT_TRUE(saveScore());
+    EXPECT_TRUE(std::filesystem::exists("tunes/SONG.CTV"));
+    EXPECT_EQ(editor.fileName, "TUNES\\SONG");
+}
+
+TEST_F(LoadSaveTest, FailingSaveShowsWhyAndLosesNothing) {
+    std::filesystem::create_directory("BUSY.CTV");  // a directory under the score's name
+    writeHostFile("LOCKED.CTV", "old bytes");
+    ::chmod("LOCKED.CTV", 0444);
+    struct Case {
+        std::string typed;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"A:", "nome file non valido"}, {"\\", "nome file non valido"},     {"NOWHERE\\SONG", "percorso non trovato"},
+        {"A:SONG", "disco non pronto"}, {"Q:SONG", "percorso non trovato"}, {"LOCKED", "accesso negato"}};
+    fillScore(5, 100, 2);
+    editor.fileName = "KEEP";
+    for (const Case& c : cases) {
+        const Snapshot before = Snapshot::take();
+        host.key('\x08');  // clear "KEEP" from the field
+        host.key('\x08');
+        host.key('\x08');
+        host.key('\x08');
+        host.text(c.typed + "\r");
+        host.key(' ');  // closes the box
+        EXPECT_FALSE(saveScore()) << c.typed;
+        EXPECT_EQ(boxLine(21), "Errore: impossibile salvare il file") << c.typed;
+        EXPECT_EQ(boxLine(22), c.reason) << c.typed;
+        before.expectUnchanged();
+    }
+    EXPECT_EQ(readHostFile("LOCKED.CTV"), "old bytes");
+    EXPECT_EQ(hostListing(), "BUSY.CTV LOCKED.CTV");
+
+    for (int i = 0; i < 4; ++i) {
+        host.key('\x08');
+    }
+    host.text("BUSY\r ");
+    EXPECT_FALSE(saveScore());
+    EXPECT_EQ(boxLine(21), "Errore: impossibile salvare il file");
+    EXPECT_TRUE(std::filesystem::is_directory("BUSY.CTV"));
+    EXPECT_EQ(hostListing(), "BUSY.CTV LOCKED.CTV");
+}
+
+TEST_F(LoadSaveTest, SaveIntoAWriteProtectedDirectoryIsDenied) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into any directory; the read-only file case covers the message";
+    }
+    std::filesystem::create_directory("RO");
+    ::chmod("RO", 0555);
+    fillScore(1, 90, 1);
+    host.text("RO\\SONG\r ");
+    EXPECT_FALSE(saveScore());
+    EXPECT_EQ(boxLine(22), "accesso negato");
+    EXPECT_TRUE(editor.modified);
+}
+
+TEST_F(LoadSaveTest, SaveOnAFullDiskKeepsTheOldFile) {
+    std::filesystem::create_directory("small");
+    if (::mount("tmpfs", "small", "tmpfs", 0, "size=8k") != 0) {
+        GTEST_SKIP() << "no tmpfs can be mounted here to fill";
+    }
+    writeHostFile("small/SONG.CTV", "old");
+    writeHostFile("small/filler", std::string(8192 - 4096, 'f'));
+    fillScore(kMaxNotes, 90, 1);  // 128 kB: does not fit
+    host.text("SMALL\\SONG\r ");
+    const bool saved = saveScore();
+    const std::string reason = boxLine(22);
+    const std::string old = readHostFile("small/SONG.CTV");
+    const auto names =
+        std::distance(std::filesystem::directory_iterator("small"), std::filesystem::directory_iterator());
+    ::umount("small");
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(reason, "disco pieno");
+    EXPECT_EQ(old, "old");
+    EXPECT_EQ(names, 2);
+    EXPECT_TRUE(editor.modified);
+}
+
+TEST_F(LoadSaveTest, DamagedFilesAreRefusedAndNothingChanges) {
+    struct Case {
+        std::string bytes;
+        std::string headline;
+    };
+    const std::string header = record({0, 90, 0, 0, 0, 1});
+    const Case cases[] = {
+        {std::string(15, 'x'), "File danneggiato: nessun record"},
+        {std::string(4002 * 32, '\0').replace(0, 32, header), "File danneggiato: oltre 4001 record"},
+        {record({0, 0, 0, 0, 0, 1}) + record({15, 4, 0, 0, 0, 0}), "File danneggiato: tempo non valido"},
+        {record({0, -5, 0, 0, 0, 1}), "File danneggiato: tempo non valido"},
+    };
+    fillScore(7, 120, 4);
+    editor.fileName = "MINE";
+    for (const Case& c : cases) {
+        writeHostFile("BAD.CTV", c.bytes);
+        const Snapshot before = Snapshot::take();
+        host.key('\r');
+        host.key(' ');
+        EXPECT_FALSE(loadScore()) << c.headline;
+        EXPECT_EQ(boxLine(21), c.headline);
+        EXPECT_EQ(boxLine(22), "BAD.CTV");
+        before.expectUnchanged();
+    }
+}
+
+TEST_F(LoadSaveTest, UnusualValuesLoadAsTheyStand) {
+    writeHostFile("ODD.CTV",
+                  record({0, 1, 9, 9, 9, 99}, "H") + record({0, 0, 0, 0, 0, 0}) + record({99, 12, -1, 7, 3, 5}));
+    host.key('\r');
+    ASSERT_TRUE(loadScore());
+    EXPECT_EQ(score.noteCount, 2);
+    EXPECT_EQ(score.notes[0], (Note{0, 1, 9, 9, 9, 99}));
+    EXPECT_EQ(score.notes[2], (Note{99, 12, -1, 7, 3, 5}));
+    EXPECT_EQ(score.texts[0], "H");
+}
+
+TEST_F(LoadSaveTest, ShorterFileKeepsTheTextsAboveTheSlotAfterItsLastNote) {
+    fillScore(10, 90, 1);
+    std::string three = record({0, 90, 0, 0, 0, 1});
+    for (int i = 1; i <= 3; ++i) {
+        three += record({i, 4, 0, 0, 0, 0}, "NEW" + std::to_string(i));
+    }
+    writeHostFile("THREE.CTV", three);
+    host.key('\r');
+    ASSERT_TRUE(loadScore());
+    EXPECT_EQ(score.noteCount, 3);
+    EXPECT_EQ(score.texts[3], "NEW3");
+    EXPECT_EQ(score.texts[4], "");
+    EXPECT_EQ(score.texts[5], "N5");
+    EXPECT_EQ(score.texts[10], "N10");
+    for (int i = 4; i <= kMaxNotes; ++i) {
+        ASSERT_EQ(score.notes[i], Note{}) << i;
+    }
+    EXPECT_EQ(editor.fileName, "THREE");
+}
+
+TEST_F(LoadSaveTest, NoScoreFileBeepsAndEscLoadsNothingWithoutABeep) {
+    fillScore(2, 90, 1);
+    const Snapshot before = Snapshot::take();
+    writeHostFile("NOT.MID", "");
+    EXPECT_FALSE(loadScore());
+    EXPECT_EQ(host.beeps(), 1);
+
+    writeHostFile("OTHER.CTV", record({0, 60, 0, 0, 0, 2}));
+    host.key('\x1B');
+    EXPECT_FALSE(loadScore());
+    EXPECT_EQ(host.beeps(), 1);
+    before.expectUnchanged();
+}
+
+TEST_F(LoadSaveTest, AFileWithALongHostNameLoadsThroughItsAlias) {
+    writeHostFile("my first melody.ctv", record({0, 77, 0, 0, 0, 3}) + record({20, 4, 0, 0, 0, 0}));
+    host.key('\r');
+    ASSERT_TRUE(loadScore());
+    EXPECT_EQ(editor.fileName, "MYFIRS~1");
+    EXPECT_EQ(score.notes[0].value, 77);
+    EXPECT_EQ(score.notes[1].step, 20);
+}
+
+}  // namespace
