@@ -48,6 +48,7 @@ TEST_F(NoteGlyphTest, QuarterOnLineTwoHasItsStemUpAndRedrawsTheLine) {
 
 TEST_F(NoteGlyphTest, NoteOnLineFourHasItsStemDownOnTheLeft) {
     drawNote(1, Note{23, 4, 0, 0, 0, 0}, 1);  // RE5, position 10
+    expectInk({{kX, 68}, {kX, 74}}, "filled head, both halves of line 4");
     expectInk({{kX - 7, 85}, {kX - 7, 100}, {kX - 7, 115}}, "stem down");
     expectBack({{kX - 7, 123}}, "below the stem end at y 118");
     expectBack({{kX + 7, 50}, {kX + 7, 60}}, "no stem up");

@@ -63,7 +63,7 @@ TEST_F(StaffTest, GClefIsTheSameForClefsOneAndTwo) {
     EXPECT_EQ(frameCopy(), violin);
 
     EXPECT_EQ(bandPixel(45, 50), kInk);   // the stem, below the head of the clef
-    EXPECT_EQ(bandPixel(45, 124), kInk);  // and below them
+    EXPECT_EQ(bandPixel(45, 127), kInk);  // and down to its hook
     EXPECT_EQ(bandPixel(70, 96), kInk);   // dots on either side of line 2
     EXPECT_EQ(bandPixel(70, 110), kInk);
     EXPECT_EQ(bandPixel(70, 100), kBack);
