@@ -5,6 +5,7 @@
 #include "core/score_model.h"
 #include "platform/platform_failure.h"
 #include "platform/raster_surface.h"
+#include "files/rout45e.h"
 #include "ui/mmouse.h"
 #include "ui/text_output.h"
 
@@ -12,6 +13,7 @@ void startUp() {
     // The input and text state start as at power-on, so a test can start
     // from a clean editor.
     resetMouseState();
+    resetDirectorySearch();
     setColours(0, 0);
 
     readKeyTable();

@@ -321,30 +321,35 @@ void floodFill(double x, double y, int fillColour, int borderColour) {
     if (at(sx, sy) == border) {
         return;
     }
-    // Scanline fill with an explicit stack; a visited map keeps a fill whose
-    // colour differs from the border from going round in circles.
-    std::vector<uint8_t> visited(frame.size(), 0);
+    // Scanline fill with an explicit stack. When the fill colour is the
+    // border colour, filled pixels stop the fill themselves; otherwise a
+    // visited map keeps it from going round in circles.
+    const bool needsMap = fill != border;
+    std::vector<uint8_t> visited(needsMap ? frame.size() : 0, 0);
+    auto closed = [&](int px, int py) {
+        return at(px, py) == border || (needsMap && visited[static_cast<size_t>(py * kScreenWidth + px)] != 0);
+    };
     std::vector<std::pair<int, int>> stack;
     stack.emplace_back(sx, sy);
     while (!stack.empty()) {
         auto [px, py] = stack.back();
         stack.pop_back();
-        if (visited[static_cast<size_t>(py * kScreenWidth + px)] || at(px, py) == border) {
+        if (closed(px, py)) {
             continue;
         }
         int left = px;
-        while (left > viewport.x1 && at(left - 1, py) != border &&
-               !visited[static_cast<size_t>(py * kScreenWidth + left - 1)]) {
+        while (left > viewport.x1 && !closed(left - 1, py)) {
             --left;
         }
         int right = px;
-        while (right < viewport.x2 && at(right + 1, py) != border &&
-               !visited[static_cast<size_t>(py * kScreenWidth + right + 1)]) {
+        while (right < viewport.x2 && !closed(right + 1, py)) {
             ++right;
         }
         for (int i = left; i <= right; ++i) {
             at(i, py) = fill;
-            visited[static_cast<size_t>(py * kScreenWidth + i)] = 1;
+            if (needsMap) {
+                visited[static_cast<size_t>(py * kScreenWidth + i)] = 1;
+            }
         }
         for (int ny : {py - 1, py + 1}) {
             if (ny < viewport.y1 || ny > viewport.y2) {
@@ -352,7 +357,7 @@ void floodFill(double x, double y, int fillColour, int borderColour) {
             }
             bool inRun = false;
             for (int i = left; i <= right; ++i) {
-                const bool open = at(i, ny) != border && !visited[static_cast<size_t>(ny * kScreenWidth + i)];
+                const bool open = !closed(i, ny);
                 if (open && !inRun) {
                     stack.emplace_back(i, ny);
                 }
