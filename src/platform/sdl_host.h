@@ -1,0 +1,54 @@
+#pragma once
+// The editor's host on a real desktop: a window for the frame, the keyboard
+// and mouse into the emulated BIOS buffer and mouse driver, the speaker
+// through the sound card, and a clock that follows the sound.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/host.h"
+
+struct SdlHostOptions {
+    bool window = true;  // without one, only the clock and the sound
+    bool sound = true;
+};
+
+// What a presented frame answered: when it reached the screen, and when the
+// oldest input it may answer arrived.
+struct PresentedFrame {
+    std::chrono::steady_clock::time_point presentedAt;
+    std::optional<std::chrono::steady_clock::time_point> inputAt;
+};
+
+class SdlHost : public Host {
+public:
+    // Throws PlatformFailure (DisplayUnavailable) when a window is wanted
+    // and there is no display.
+    explicit SdlHost(SdlHostOptions options = {});
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    // Asked when the user closes the window: does the melody have unsaved
+    // changes? Without it, closing ends the program at once.
+    void setUnsavedChangesQuery(std::function<bool()> query);
+    // Told of every frame presented (for measurements).
+    void setPresentObserver(std::function<void(const PresentedFrame&)> observer);
+    // The same as closing the window; may be called from any thread.
+    void requestClose();
+    bool sounding() const;
+
+    void inputPolled(bool found) override;
+    double nowSeconds() override;
+    void waitUntil(double seconds) override;
+    void startTone(int frequencyHz, double startSeconds, double endSeconds) override;
+    void cutTone(double atSeconds) override;
+    void beep() override;
+    void presentFrame() override;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};

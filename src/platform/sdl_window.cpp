@@ -1,0 +1,174 @@
+#include "platform/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "platform/platform_failure.h"
+#include "platform/raster_surface.h"
+#include "platform/vga_palette.h"
+
+namespace {
+
+constexpr const char* kTitle = "Cantova";
+
+std::array<uint32_t, 16> argbPalette() {
+    std::array<uint32_t, 16> colours{};
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const PaletteColour& c = kVgaPalette[i];
+        colours[i] = 0xFF000000u | (uint32_t{c.red} << 16) | (uint32_t{c.green} << 8) | uint32_t{c.blue};
+    }
+    return colours;
+}
+
+[[noreturn]] void noDisplay(const std::string& what) {
+    platformFailure(FailureKind::DisplayUnavailable, what + ": " + SDL_GetError());
+}
+
+// SDL falls back to drivers that draw into memory when it finds no screen;
+// a window there would be invisible. They count only when asked for by name.
+bool invisibleDriver(const char* driver) {
+    const std::string name = driver != nullptr ? driver : "";
+    if (name != "offscreen" && name != "dummy") {
+        return false;
+    }
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return requested == nullptr || SDL_strcasecmp(requested, driver) != 0;
+}
+
+// The scale for a new window: the largest that fits the usable desktop with
+// room for the window frame, so a 640x480 screen gets 1x.
+int initialScale() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return 1;
+    }
+    constexpr int kFrameAllowance = 48;
+    return wholeScaleFor(usable.w - kFrameAllowance / 2, usable.h - kFrameAllowance);
+}
+
+}  // namespace
+
+int wholeScaleFor(int width, int height) {
+    return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+}
+
+struct SdlWindow::State {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::array<uint32_t, 16> palette = argbPalette();
+    std::array<uint32_t, kScreenWidth * kScreenHeight> pixels{};
+    bool fullscreen = false;
+
+    ~State() {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+        if (renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+    }
+
+    int scale() const {
+        int width = 0;
+        int height = 0;
+        SDL_GetRendererOutputSize(renderer, &width, &height);
+        return wholeScaleFor(width, height);
+    }
+
+    void draw() {
+        int width = 0;
+        int height = 0;
+        SDL_GetRendererOutputSize(renderer, &width, &height);
+        const int s = wholeScaleFor(width, height);
+        const SDL_Rect target{(width - kScreenWidth * s) / 2, (height - kScreenHeight * s) / 2, kScreenWidth * s,
+                              kScreenHeight * s};
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, &target);
+        SDL_RenderPresent(renderer);
+    }
+};
+
+SdlWindow::SdlWindow() : state_(std::make_unique<State>()) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        noDisplay("cannot start the video system");
+    }
+    if (invisibleDriver(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        platformFailure(FailureKind::DisplayUnavailable, "no screen to open a window on (is DISPLAY set?)");
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    const int s = initialScale();
+    state_->window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * s,
+                                      kScreenHeight * s, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (state_->window == nullptr) {
+        noDisplay("cannot open a window");
+    }
+    state_->renderer = SDL_CreateRenderer(state_->window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (state_->renderer == nullptr) {
+        state_->renderer = SDL_CreateRenderer(state_->window, -1, 0);
+    }
+    if (state_->renderer == nullptr) {
+        noDisplay("cannot draw in the window");
+    }
+    state_->texture = SDL_CreateTexture(state_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        kScreenWidth, kScreenHeight);
+    if (state_->texture == nullptr) {
+        noDisplay("cannot draw in the window");
+    }
+    SDL_SetTextureScaleMode(state_->texture, SDL_ScaleModeNearest);
+    SDL_SetWindowMinimumSize(state_->window, kScreenWidth, kScreenHeight);
+}
+
+SdlWindow::~SdlWindow() {
+    state_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::present(const uint8_t* frame) {
+    for (size_t i = 0; i < state_->pixels.size(); ++i) {
+        state_->pixels[i] = state_->palette[frame[i] & 0x0F];
+    }
+    SDL_UpdateTexture(state_->texture, nullptr, state_->pixels.data(),
+                      kScreenWidth * static_cast<int>(sizeof(uint32_t)));
+    state_->draw();
+}
+
+void SdlWindow::refresh() {
+    state_->draw();
+}
+
+void SdlWindow::toggleFullscreen() {
+    state_->fullscreen = !state_->fullscreen;
+    SDL_SetWindowFullscreen(state_->window, state_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    state_->draw();
+}
+
+bool SdlWindow::fullscreen() const {
+    return state_->fullscreen;
+}
+
+double SdlWindow::picturePixelsPerUnit() const {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(state_->window, &windowWidth, &windowHeight);
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GetRendererOutputSize(state_->renderer, &drawableWidth, &drawableHeight);
+    if (windowWidth <= 0) {
+        return 1.0;
+    }
+    const double pixelsPerUnit = static_cast<double>(drawableWidth) / windowWidth;
+    return pixelsPerUnit / state_->scale();
+}
+
+uint32_t SdlWindow::id() const {
+    return SDL_GetWindowID(state_->window);
+}
