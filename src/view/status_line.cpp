@@ -59,6 +59,11 @@ StatusLineFields statusLineFields(const Note& note) {
     std::string frequencyText(kFrequencyLength, ' ');
     if (frequency != 0) {
         octave = signedNumberText((note.step - 1) / 7 + 2);
+        // Octave 10 (only from a damaged file) would spill past its two
+        // cells and leave a stray digit; keep the field its width.
+        if (octave.size() > 2) {
+            octave = octave.substr(octave.size() - 2);
+        }
         frequencyText = cutOrPad(signedNumberText(frequency) + " Hz   ", kFrequencyLength);
     }
     StatusLineFields fields;

@@ -43,6 +43,8 @@ TEST_F(StatusLineTest, FieldsForNotesAndRests) {
         {{0, 0, 0, 0, 0, 0}, "Nota:       ", "Ottava:  ", "Frequenza:         "},
         // Beyond the frequency table there is no frequency, but the name stays.
         {{70, 4, 0, 0, 0, 0}, "Nota: SI    ", "Ottava:  ", "Frequenza:         "},
+        // Octave 10 (a damaged step 57) keeps the field two cells wide.
+        {{57, 4, 0, 0, 0, 0}, "Nota: DO    ", "Ottava:10", "Frequenza: 16863 Hz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.note.step);
