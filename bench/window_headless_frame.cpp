@@ -4,7 +4,7 @@
 //
 //   window_headless_frame OUT.png [KEY ...]
 // KEY: Escape, Return, Up, Down, Left, Right, Prior, Next, Home, End,
-// Insert, Delete, BackSpace, space, or one character.
+// Insert, Delete (each also as KP_...), BackSpace, space, or one character.
 
 #include <cstdio>
 #include <map>
@@ -33,7 +33,9 @@ int main(int argc, char** argv) {
     HeadlessHost host;
     for (int i = 2; i < argc; ++i) {
         const std::string name = argv[i];
-        if (const auto it = extended.find(name); it != extended.end()) {
+        // The keypad's keys with num lock off are the navigation keys.
+        const std::string key = name.starts_with("KP_") ? name.substr(3) : name;
+        if (const auto it = extended.find(key); it != extended.end()) {
             host.extendedKey(static_cast<uint8_t>(it->second));
         } else if (const auto p = plain.find(name); p != plain.end()) {
             host.key(static_cast<uint8_t>(p->second));
