@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Closing the window: an unchanged melody ends the editor at once with
+# status 0; a modified one is never lost silently: the editor asks, and
+# "Annulla" keeps it running with the melody intact.
+set -u
+build=$1
+cantova=$build/app/cantova
+frame_tool=$build/bench/window_headless_frame
+for tool in Xvfb xdotool import compare convert; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (apt-get install xvfb xdotool imagemagick)"; exit 1; }
+done
+[ -x "$frame_tool" ] || { echo "FAIL: $frame_tool is missing (configure with CANTOVA_BENCH=ON)"; exit 1; }
+work=$(mktemp -d)
+app=
+xvfb=
+cleanup() {
+    [ -n "$app" ] && kill -9 "$app" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Starts an X server of the given size on a free display number.
+start_x() {
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    rm -f "$work/display"
+    Xvfb -displayfd 9 -screen 0 "$1" -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+    [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+    export DISPLAY=:$(head -1 "$work/display")
+}
+
+start_cantova() {
+    [ -n "$app" ] && kill -9 "$app" 2>/dev/null && wait "$app" 2>/dev/null
+    (cd "$work" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" exec "$cantova") 2>"$work/cantova.log" &
+    app=$!
+    win=$(timeout 10 xdotool search --sync --name '^Cantova$' | head -1)
+    [ -n "$win" ] || { echo "FAIL: no Cantova window"; cat "$work/cantova.log"; exit 1; }
+}
+
+# Waits up to 5 s for the window to show the expected picture.
+shows() {
+    local ae=
+    for _ in $(seq 50); do
+        import -window "$win" "$work/shot.png" 2>/dev/null
+        ae=$(compare -metric AE "$work/shot.png" "$1" null: 2>&1)
+        [ "$ae" = 0 ] && return 0
+        sleep 0.1
+    done
+    echo "FAIL: $2: the window differs from the headless frame in $ae pixels"
+    cp "$work/shot.png" "/tmp/window_close_shot.png" 2>/dev/null && echo "  screenshot kept in /tmp/window_close_shot.png"
+    exit 1
+}
+
+# What a window manager's close button sends: WM_DELETE_WINDOW.
+cat >"$work/close_window.c" <<'CSOURCE'
+#include <X11/Xlib.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+    Display* d = XOpenDisplay(NULL);
+    if (!d || argc < 2) return 1;
+    XEvent e = {0};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = strtoul(argv[1], NULL, 0);
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+    XCloseDisplay(d);
+    return 0;
+}
+CSOURCE
+if ${CC:-cc} -o "$work/close_window" "$work/close_window.c" -lX11 2>"$work/cc.log"; then
+    close_window() { "$work/close_window" "$win"; }
+else
+    # SDL turns a termination request into the same quit event.
+    echo "note: cannot build the close request ($(head -1 "$work/cc.log")); using SIGTERM"
+    close_window() { kill -TERM "$app"; }
+fi
+
+# Waits up to 5 s for the editor to end; its status goes to $status.
+ended() {
+    for _ in $(seq 50); do
+        if ! kill -0 "$app" 2>/dev/null; then
+            wait "$app"
+            status=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+start_x 1024x768x24
+start_cantova
+"$frame_tool" "$work/headless.png"
+shows "$work/headless.png" "the command menu"
+close_window
+ended || { echo "FAIL: closing the window with an unchanged melody did not end the editor"; exit 1; }
+app=
+[ "$status" = 0 ] || { echo "FAIL: closing with an unchanged melody ended with status $status"; exit 1; }
+
+# A modified melody: another clef from "Chiave".
+start_cantova
+xdotool windowfocus --sync "$win"
+for k in Return Down Return; do
+    xdotool key "$k"
+    sleep 0.1
+done
+"$frame_tool" "$work/modified.png" Return Down Return
+shows "$work/modified.png" "the clef chosen"
+close_window
+sleep 1
+kill -0 "$app" 2>/dev/null || { echo "FAIL: closing with a modified melody ended the editor without asking"; exit 1; }
+# The question is a top-level window of its own with the same title.
+cantova_windows() { xwininfo -root -children | awk '/"Cantova"/ {print $1}'; }
+box=$(cantova_windows | while read -r id; do [ $((id)) != $((win)) ] && echo "$id"; done | head -1)
+[ -n "$box" ] || { echo "FAIL: no question appeared when closing with a modified melody"; exit 1; }
+xdotool windowfocus --sync "$box"
+xdotool key Return  # the default answer is Annulla
+for _ in $(seq 50); do
+    cantova_windows | grep -q "$box" || break
+    sleep 0.1
+done
+cantova_windows | grep -q "$box" && { echo "FAIL: the question did not go away on Annulla"; exit 1; }
+sleep 0.5
+kill -0 "$app" 2>/dev/null || { echo "FAIL: Annulla ended the editor"; exit 1; }
+xdotool windowfocus --sync "$win"
+shows "$work/modified.png" "the melody after Annulla"
+
+echo "PASS: closing ends an unchanged editor and asks before losing a modified melody"
