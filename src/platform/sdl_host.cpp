@@ -322,6 +322,10 @@ bool SdlHost::sounding() const {
     return state_->audio->sounding();
 }
 
+int SdlHost::sampleRate() const {
+    return state_->audio->sampleRate();
+}
+
 void SdlHost::inputPolled(bool found) {
     State& s = *state_;
     s.emptyPolls = found ? 0 : std::min(s.emptyPolls + 1, kIdlePolls);

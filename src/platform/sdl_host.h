@@ -39,6 +39,7 @@ public:
     // The same as closing the window; may be called from any thread.
     void requestClose();
     bool sounding() const;
+    int sampleRate() const;  // of the sound, when sounding
 
     void inputPolled(bool found) override;
     double nowSeconds() override;
