@@ -22,7 +22,9 @@ namespace {
 // each further poll may sleep on the event queue this long. A key wakes the
 // queue at once, so the answer is still on screen at the next refresh.
 constexpr int kIdlePolls = 64;
-constexpr int kIdleWaitMs = 10;
+constexpr int kIdleWaitMs = 20;
+// Waits for a time keep this granularity, so the clock is checked often.
+constexpr int kTimedWaitMs = 5;
 // A click this soon after the window came to the front only brought it there.
 constexpr uint32_t kFocusClickMs = 500;
 constexpr uint64_t kNothingShown = std::numeric_limits<uint64_t>::max();
@@ -351,7 +353,7 @@ void SdlHost::waitUntil(double seconds) {
             return;
         }
         // Sleep while the goal is a few milliseconds away; spin the last one.
-        const int sleepMs = std::min(kIdleWaitMs, static_cast<int>(remaining * 1000.0) - 1);
+        const int sleepMs = std::min(kTimedWaitMs, static_cast<int>(remaining * 1000.0) - 1);
         if (sleepMs >= 1) {
             s.waitForEvents(sleepMs);
         } else {
