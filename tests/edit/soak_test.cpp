@@ -151,6 +151,8 @@ struct SoakFigures {
     uint64_t programEnds = 0;   // "Uscita" went ahead; the editor is started again
     uint64_t macros = 0;
     uint64_t largestScore = 0;
+    uint64_t lengthChanges = 0;  // waits at which noteCount differed from the wait before
+    uint64_t modifiedWaits = 0;
 };
 
 struct FileIdentity {
@@ -226,6 +228,12 @@ private:
         }
         if (score.notes[0].reserved != score.clef || score.notes[0].value != score.tempo) {
             fail("the header does not carry the working clef and tempo");
+        }
+        if (count != previous_.noteCount) {
+            ++figures_.lengthChanges;
+        }
+        if (editor.modified) {
+            ++figures_.modifiedWaits;
         }
         checkAgainstFile();
         previous_ = {editor.fileName, editor.modified, editor.cursor, score.noteCount};
@@ -546,12 +554,14 @@ TEST(SoakTest, RandomKeysAndMouseKeepTheScoreSoundAndEverySaveLoadsBack) {
     }
     std::printf(
         "soak: %llu events (%llu keys, %llu mouse) of %llu, %llu waits checked, %llu against the file, %llu saves, "
-        "%llu loads, %llu macros, %llu program ends, largest score %llu notes, %zu files, %.1f s%s\n",
+        "%llu loads, %llu macros, %llu program ends, %llu length changes, %llu waits modified, largest score %llu "
+        "notes, %zu files, %.1f s%s\n",
         static_cast<unsigned long long>(figures.events), static_cast<unsigned long long>(figures.keyEvents),
         static_cast<unsigned long long>(figures.mouseEvents), static_cast<unsigned long long>(wanted),
         static_cast<unsigned long long>(figures.waitsChecked), static_cast<unsigned long long>(figures.fileChecks),
         static_cast<unsigned long long>(figures.saves), static_cast<unsigned long long>(figures.loads),
         static_cast<unsigned long long>(figures.macros), static_cast<unsigned long long>(figures.programEnds),
+        static_cast<unsigned long long>(figures.lengthChanges), static_cast<unsigned long long>(figures.modifiedWaits),
         static_cast<unsigned long long>(figures.largestScore), files, seconds,
         host.stoppedByClock() ? " (stopped by the time limit)" : "");
 
