@@ -16,9 +16,6 @@
 #include "view/note_glyph.h"
 #include "view/status_line.h"
 
-int16_t markColumn = -1;
-bool redrawWanted = true;
-
 namespace {
 
 constexpr int kLastColumnIndex = kPageColumns - 1;
