@@ -11,6 +11,9 @@ namespace {
 constexpr double kPollSeconds = 0.0001;
 // A program that keeps polling this long with nothing to give it is stuck.
 constexpr int kStuckPolls = 5'000'000;
+// A flush ends at its first empty poll and playing polls once after each
+// note; only a wait for a key polls on and on with nothing found.
+constexpr int kWaitingPolls = 3;
 
 }  // namespace
 
@@ -97,9 +100,10 @@ void HeadlessHost::inputPolled(bool found) {
         return;
     }
     ++emptyPolls_;
-    // The program is waiting (not just emptying the buffer): give it the
-    // next item, once a held button has been let go.
-    if (emptyPolls_ >= 2 && next_ < items_.size() && !items_[next_].atSeconds && ::mouseButtons() == 0) {
+    // The program is waiting for a key (not just emptying the buffer, nor
+    // looking for Esc between notes): give it the next item, once a held
+    // button has been let go.
+    if (emptyPolls_ >= kWaitingPolls && next_ < items_.size() && !items_[next_].atSeconds && ::mouseButtons() == 0) {
         deliver(items_[next_++]);
         emptyPolls_ = 0;
         return;
@@ -114,6 +118,8 @@ void HeadlessHost::waitUntil(double seconds) {
     if (seconds > clock_) {
         clock_ = seconds;
     }
+    // Waiting for a tone is not waiting for a key.
+    emptyPolls_ = 0;
     deliverTimed();
 }
 

@@ -30,7 +30,8 @@ public:
     ~HeadlessHost() override;
 
     // Script. Items are delivered one at a time when the program waits for
-    // input (a poll that finds nothing twice in a row), unless timed with at().
+    // a key (polls that find nothing three times in a row, with no tone
+    // waited for between them), unless timed with at().
     void key(uint8_t character);
     void extendedKey(uint8_t scanCode);
     void text(const std::string& characters);  // one key per character
