@@ -29,7 +29,6 @@
 #include "core/score_model.h"
 #include "platform/dos_paths.h"
 #include "platform/headless_host.h"
-#include "platform/mouse_driver.h"
 #include "platform/platform_failure.h"
 #include "support/editor_harness.h"
 
@@ -186,17 +185,17 @@ public:
     uint64_t eventsLeft() const { return eventsLeft_; }
 
     void inputPolled(bool found) override {
-        emptyPolls_ = found ? 0 : emptyPolls_ + 1;
         if (itemsLeft() == 0 && eventsLeft_ > 0 && !found) {
             generate();
         }
-        // The base gives the next item on the second empty poll in a row, when
-        // no button is held: the program is waiting.
-        if (emptyPolls_ >= 2 && itemsLeft() > 0 && ::mouseButtons() == 0) {
-            checkWhileWaiting();
-            emptyPolls_ = 0;
-        }
+        // The base gives the next item only to a wait for a key. It has gone
+        // to the keyboard buffer or the mouse, and the program has not seen
+        // it yet: the state is still that of the wait.
+        const size_t before = itemsLeft();
         HeadlessHost::inputPolled(found);
+        if (itemsLeft() < before) {
+            checkWhileWaiting();
+        }
     }
 
 private:
@@ -475,7 +474,6 @@ private:
     uint64_t eventsLeft_;
     SoakFigures& figures_;
     std::mt19937 random_;
-    int emptyPolls_ = 0;
     std::string failure_;
     bool stoppedByClock_ = false;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
