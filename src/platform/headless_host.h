@@ -84,7 +84,6 @@ private:
     double clock_ = 0.0;
     int emptyPolls_ = 0;
     int idleLimit_ = 2000;
-    int buttonReadsLeft_ = 0;
     uint64_t polls_ = 0;
     int beeps_ = 0;
     std::vector<ToneRecord> tones_;
