@@ -8,8 +8,10 @@
 
 #include "core/builtin_tables.h"
 #include "core/score_model.h"
+#include "files/scratch_directory.h"
 #include "platform/headless_host.h"
 #include "platform/platform_failure.h"
+#include "platform/raster_surface.h"
 #include "support/editor_harness.h"
 #include "ui/keys.h"
 #include "ui/mmouse.h"
@@ -205,6 +207,51 @@ TEST_F(MainLoopTest, CaricamentoRefusedByTheQuestionLoadsNothing) {
     EXPECT_EQ(score.clef, 3);
     EXPECT_EQ(menus[1].currentItem, 3);
     EXPECT_TRUE(editor.modified);
+}
+
+TEST_F(MainLoopTest, TheSaveQuestionIsGreyOnBlueInAWhiteFrame) {
+    modifiedMelody();
+    EXPECT_FALSE(run("4\r"));  // "Nuovo": the question waits for its answer
+    const std::string top = "\xDA" + std::string(24, '\xC4') + "\xBF";
+    const std::string bottom = "\xC0" + std::string(24, '\xC4') + "\xD9";
+    EXPECT_EQ(screenText(20, 20, 26, 15, 1), top);
+    EXPECT_EQ(screenText(21, 20, 2, 15, 1), "\xB3 ");
+    EXPECT_EQ(screenText(21, 22, 23, 7, 1), "Modificato: salvare ?  ");
+    EXPECT_EQ(screenText(21, 45, 1, 15, 1), "\xB3");
+    EXPECT_EQ(screenText(22, 20, 26, 15, 1), bottom);
+    // The command menu's box shows on either side of the question, untouched.
+    EXPECT_EQ(screenText(19, 29, 1, 15, 1), "\xB3");
+    EXPECT_EQ(screenText(19, 42, 1, 15, 1), "\xB3");
+    EXPECT_EQ(screenText(23, 20, 26, 15, 1).find_first_of("\xC0\xC4\xD9"), std::string::npos);
+}
+
+TEST_F(MainLoopTest, AnsweringTheQuestionWithSOrEnterSavesThenGoesAhead) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"Uscita, answered s", "6\rsTUNE\r", true},
+        {"Uscita, answered S", "6\rSTUNE\r", true},
+        {"Nuovo, answered Enter", "4\r\rTUNE\r", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory scratch;
+        startEditorOnly(host);
+        resetMouseState();
+        nextMenu = 0;
+        modifiedMelody();
+        EXPECT_EQ(run(c.keys), c.ends);
+        EXPECT_EQ(readHostFile("TUNE.CTV").size(), 3u * 32u);
+        EXPECT_FALSE(editor.modified);
+        if (!c.ends) {
+            // "Nuovo" went ahead after the save: the score is empty.
+            EXPECT_EQ(score.noteCount, 0);
+            EXPECT_EQ(nextMenu, -1);
+        }
+    }
 }
 
 }  // namespace
