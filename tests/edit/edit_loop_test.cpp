@@ -202,6 +202,25 @@ TEST_F(EditTest, EscEndsTheLoopAndOtherKeysDoNothing) {
     EXPECT_FALSE(editor.modified);
 }
 
+TEST_F(EditTest, StartingTheLoopClearsOnlyTheWorkingArea) {
+    melody(2);
+    resetWorldWindow();
+    resetViewport();
+    fillRect(0, 200, kScreenWidth - 1, kScreenHeight - 1, 5);
+    EXPECT_FALSE(keys({}));
+    // Screen rows 200..399, the whole width, turn black.
+    for (auto [x, y] : {std::pair{0, 200}, {639, 200}, {0, 399}, {639, 399}, {320, 300}}) {
+        EXPECT_EQ(pixelAt(x, y), 0) << x << "," << y;
+    }
+    // Below it only the status and help lines are written: column 15 and
+    // columns 71..80 of the status line, and the rows under the help line,
+    // keep what was there.
+    EXPECT_EQ(pixelAt(8 * 14 + 3, 400), 5);
+    EXPECT_EQ(pixelAt(8 * 79 + 3, 408), 5);
+    EXPECT_EQ(pixelAt(320, 432), 5);
+    EXPECT_EQ(pixelAt(320, kScreenHeight - 1), 5);
+}
+
 TEST_F(EditTest, InsTogglesTheModeShownOnTheStatusLine) {
     melody(2);
     EXPECT_FALSE(keys({kKeyIns}));

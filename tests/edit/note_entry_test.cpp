@@ -127,6 +127,54 @@ TEST_F(EditTest, InsertModePageLeavesAGapForTheEntryColumn) {
     EXPECT_EQ(score.noteCount, 5);  // nothing stored yet
 }
 
+TEST_F(EditTest, InsertModePageShowsAtMostSevenNotes) {
+    // Eight notes on the page; the last carries a double flat, whose left
+    // flat would reach band x 631 if the note were drawn one column past 8.
+    melody(8);
+    score.notes[8].accidental = 4;
+    const int y = staffPositionY(clefBase(1) - score.notes[8].step);
+    editor.insertMode = true;
+    editor.entryNote = quarter(kSpaceSteps[0]);
+    editor.cursor = 1;
+    EXPECT_FALSE(keys({std::string(1, kEnter)}));
+    for (int column = 2; column <= 8; ++column) {
+        EXPECT_TRUE(headShown(column, score.notes[static_cast<size_t>(column - 1)].step)) << column;
+    }
+    for (int bandY = y - 18; bandY <= y + 6; ++bandY) {
+        if ((bandY + 9) % 16 == 0) {
+            continue;  // a staff line
+        }
+        for (int bandX = 631; bandX <= 639; ++bandX) {
+            EXPECT_EQ(pixelAt(bandScreenX(bandX), bandScreenY(bandY)), 7) << bandX << "," << bandY;
+        }
+    }
+}
+
+TEST_F(EditTest, EntryColumnReplacesTheNoteUnderTheCursor) {
+    melody(5);
+    editor.cursor = 3;
+    const int oldStep = score.notes[3].step;
+    const int left = 60 * 3 + 91;
+    const int right = 60 * 3 + 147;
+    // Overwrite mode: the page stays, the column is cleared and shows the
+    // note as it is changed.
+    EXPECT_FALSE(keys({std::string(1, kEnter), kKeyUp, kKeyUp}));
+    EXPECT_FALSE(headShown(3, oldStep));
+    EXPECT_TRUE(headShown(3, oldStep + 2));
+    EXPECT_TRUE(headShown(2, score.notes[2].step));
+    EXPECT_TRUE(headShown(4, score.notes[4].step));
+    // The column spans screen y 10..190 inside its green sides.
+    for (int y : {10, 100, 190}) {
+        EXPECT_EQ(pixelAt(left - 1, y), 2) << y;
+        EXPECT_EQ(pixelAt(right + 1, y), 2) << y;
+        EXPECT_EQ(pixelAt(left, y), 7) << y;
+    }
+    EXPECT_EQ(pixelAt(left - 1, 9), 15);
+    EXPECT_EQ(pixelAt(right + 1, 191), 15);
+    EXPECT_EQ(pixelAt(left - 1, 192), 0);
+    EXPECT_EQ(pixelAt(right, 10 + 103), 0);  // staff line 2 reaches the right edge
+}
+
 TEST_F(EditTest, InsertStoresAtTheCursorAndTextsStayAtTheirIndex) {
     melody(5);
     for (int i = 1; i <= 6; ++i) {
