@@ -4,9 +4,8 @@
 
 #include "core/score_model.h"
 #include "core/startup.h"
-#include "platform/mouse_driver.h"
 #include "platform/platform_failure.h"
-#include "platform/real_mode_memory.h"
+#include "platform/power_on.h"
 #include "platform/sdl_host.h"
 
 int main() {
@@ -14,12 +13,8 @@ int main() {
     try {
         host = std::make_unique<SdlHost>();
         host->setUnsavedChangesQuery([] { return editor.modified; });
-        installHost(host.get());
-        // The PC as it boots: a mouse driver loaded, since a desktop has a
-        // pointer.
-        resetMemory(true);
-        setMouseInstalled(true);
-        resetMouseDriver();
+        // A mouse driver is loaded, since a desktop has a pointer.
+        powerOn(*host, true);
         runCantova();
     } catch (const ProgramExit& exit) {
         return exit.status();

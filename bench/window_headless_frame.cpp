@@ -11,13 +11,9 @@
 #include <string>
 
 #include "core/startup.h"
-#include "platform/dos_services.h"
 #include "platform/headless_host.h"
-#include "platform/keyboard_buffer.h"
-#include "platform/mouse_driver.h"
 #include "platform/platform_failure.h"
-#include "platform/real_mode_memory.h"
-#include "platform/speaker.h"
+#include "platform/power_on.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -46,14 +42,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    installHost(&host);
-    resetMemory(true);
-    setMouseInstalled(true);
-    resetMouseDriver();
-    clearKeyboardBuffer();
-    resetDosConsole();
-    resetDosSearch();
-    resetSpeaker();
+    powerOn(host, true);
     try {
         runCantova();
     } catch (const ScriptEnded&) {

@@ -18,6 +18,7 @@
 #include "platform/host.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/mouse_driver.h"
+#include "platform/power_on.h"
 #include "platform/real_mode_memory.h"
 #include "platform/speaker.h"
 #include "view/note_glyph.h"
@@ -82,15 +83,7 @@ void drawFirstPage() {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     enterScratchDirectory(argc, argv);
     static HeadlessHost startHost;
-    installHost(&startHost);
-    resetMemory(true);
-    setMouseInstalled(true);
-    setMouseHardwareFound(true);
-    resetMouseDriver();
-    clearKeyboardBuffer();
-    resetDosConsole();
-    resetDosSearch();
-    resetSpeaker();
+    powerOn(startHost, true);
     startUp();
     return 0;
 }

@@ -3,24 +3,12 @@
 #include "core/main_loop.h"
 #include "core/startup.h"
 #include "platform/cp437_font.h"
-#include "platform/dos_services.h"
-#include "platform/keyboard_buffer.h"
-#include "platform/mouse_driver.h"
 #include "platform/platform_failure.h"
+#include "platform/power_on.h"
 #include "platform/raster_surface.h"
-#include "platform/real_mode_memory.h"
-#include "platform/speaker.h"
 
 void resetPlatform(HeadlessHost& host, bool mouseInstalled) {
-    installHost(&host);
-    resetMemory(mouseInstalled);
-    setMouseInstalled(mouseInstalled);
-    setMouseHardwareFound(true);
-    resetMouseDriver();
-    clearKeyboardBuffer();
-    resetDosConsole();
-    resetDosSearch();
-    resetSpeaker();
+    powerOn(host, mouseInstalled);
 }
 
 void startEditorOnly(HeadlessHost& host, bool mouseInstalled) {
