@@ -10,6 +10,7 @@
 #include "files/file_chooser.h"
 #include "files/score_file.h"
 #include "files/score_file_check.h"
+#include "platform/dos_paths.h"
 #include "platform/raster_surface.h"
 #include "ui/box.h"
 #include "ui/keys.h"
@@ -43,6 +44,33 @@ bool namesAFile(const std::string& name) {
     return start == std::string::npos || start + 1 < name.size();
 }
 
+// The host file that fileName stood for at the last load or save. A listed
+// name can be an alias (LONGNA~1.CTV for a long host name), and aliases
+// follow the sorted names of their directory: when another program adds or
+// removes a file there, the same alias can come to open a different file.
+// A save under the unchanged name goes back to the file it came from.
+struct BoundName {
+    std::string fileName;
+    std::string hostPath;
+};
+BoundName bound;
+
+std::string hostDirectoryOf(const std::string& hostPath) {
+    return hostPath.substr(0, hostPath.find_last_of('/') + 1);
+}
+
+// Where a save under this name goes. The binding holds only while the name
+// is the one it was made for and still leads into the same host directory
+// (a binding left from another directory is never used).
+std::string hostPathToSave(const std::string& name) {
+    const std::string fresh = hostPathForDosName(name + kExtension);
+    const bool unchanged = !bound.hostPath.empty() && name == bound.fileName && editor.fileName == bound.fileName;
+    if (unchanged && hostDirectoryOf(fresh) == hostDirectoryOf(bound.hostPath)) {
+        return bound.hostPath;
+    }
+    return fresh;
+}
+
 }  // namespace
 
 bool loadScore() {
@@ -70,7 +98,9 @@ bool loadScore() {
     const std::string path = name + kExtension;
     auto loaded = std::make_unique<Score>();
     int last = -1;
+    std::string hostPath;
     try {
+        hostPath = hostPathForDosName(path);
         const std::string problem = damagedScoreReason(path);
         if (!problem.empty()) {
             showFailureBox("File danneggiato: " + problem, path);
@@ -83,6 +113,7 @@ bool loadScore() {
     }
 
     editor.fileName = name;
+    bound = {name, hostPath};
     for (Note& note : score.notes) {
         note = Note{};
     }
@@ -113,12 +144,15 @@ bool saveScore() {
         showFailureBox("Errore: impossibile salvare il file", failureReason(FailureKind::BadFileName));
         return false;
     }
+    std::string hostPath;
     try {
-        writeScoreFile(score, name + kExtension);
+        hostPath = hostPathToSave(name);
+        writeScoreFileToHost(score, hostPath, name + kExtension);
     } catch (const PlatformFailure& failure) {
         showFailureBox("Errore: impossibile salvare il file", failureReason(failure.kind()));
         return false;
     }
     editor.fileName = name;
+    bound = {name, hostPath};
     return true;
 }

@@ -6,12 +6,24 @@
 #include "files/score_records.h"
 #include "platform/dos_files.h"
 
-void writeScoreFile(const Score& from, const std::string& path) {
+namespace {
+
+std::string scoreImage(const Score& from) {
     const size_t elements = static_cast<size_t>(std::clamp<int>(from.noteCount, 0, kMaxNotes)) + 1;
-    // One piece, through a temporary file: a failure half-way never costs the
-    // earlier file.
-    replaceFileAtomically(path, encodeScoreImage(std::span<const Note>(from.notes.data(), elements),
-                                                 std::span<const std::string>(from.texts.data(), elements)));
+    return encodeScoreImage(std::span<const Note>(from.notes.data(), elements),
+                            std::span<const std::string>(from.texts.data(), elements));
+}
+
+}  // namespace
+
+// One piece, through a temporary file: a failure half-way never costs the
+// earlier file.
+void writeScoreFile(const Score& from, const std::string& path) {
+    replaceFileAtomically(path, scoreImage(from));
+}
+
+void writeScoreFileToHost(const Score& from, const std::string& hostPath, const std::string& path) {
+    replaceHostFileAtomically(hostPath, path, scoreImage(from));
 }
 
 int readScoreFile(const std::string& path, Score& into) {

@@ -11,6 +11,10 @@
 // PlatformFailure.
 void writeScoreFile(const Score& from, const std::string& path);
 
+// The same, into the host file already found for path (hostPathForDosName);
+// failures name path.
+void writeScoreFileToHost(const Score& from, const std::string& hostPath, const std::string& path);
+
 // Reads the records of the file into notes and texts from element 0 on (at
 // most up to element 4000) and returns the index of the last element read,
 // -1 when the file holds no record. Sets nothing else. Raises

@@ -210,7 +210,11 @@ void deleteDosFile(const std::string& dosName) {
 }
 
 void replaceFileAtomically(const std::string& dosName, std::string_view bytes) {
-    std::string hostPath = hostPathForDosName(dosName);
+    replaceHostFileAtomically(hostPathForDosName(dosName), dosName, bytes);
+}
+
+void replaceHostFileAtomically(const std::string& hostPathOfName, const std::string& dosName, std::string_view bytes) {
+    std::string hostPath = hostPathOfName;
 
     // Replace the file a symbolic link points at, not the link itself.
     mode_t mode = 0;

@@ -71,5 +71,9 @@ void deleteDosFile(const std::string& dosName);
 // leaves the old file as it was and no temporary file behind.
 void replaceFileAtomically(const std::string& dosName, std::string_view bytes);
 
+// The same for a host file already found for a DOS name (hostPathForDosName);
+// failures name dosName.
+void replaceHostFileAtomically(const std::string& hostPath, const std::string& dosName, std::string_view bytes);
+
 // The failure DOS would report for a host errno.
 FailureKind failureKindForErrno(int error);

@@ -280,4 +280,53 @@ TEST_F(LoadSaveTest, AFileWithALongHostNameLoadsThroughItsAlias) {
     EXPECT_EQ(score.notes[1].step, 20);
 }
 
+// Aliases follow the sorted host names of the directory: a long name that
+// another program adds in front takes LONGNA~1 over. Saving the loaded score
+// under its unchanged name must still go back to the file it came from.
+TEST_F(LoadSaveTest, SavingUnderTheLoadedAliasWritesTheSameHostFileAfterTheDirectoryChanged) {
+    writeHostFile("longname_b.ctv", record({0, 77, 0, 0, 0, 3}) + record({20, 4, 0, 0, 0, 0}));
+    host.key('\r');
+    ASSERT_TRUE(loadScore());
+    ASSERT_EQ(editor.fileName, "LONGNA~1");
+
+    writeHostFile("LONGNAME_A.CTV", "someone else's melody");  // sorts first: now LONGNA~1
+    score.notes[2] = Note{22, 3, 0, 0, 0, 0};
+    score.noteCount = 2;
+    editor.modified = true;
+    host.key('\r');  // the field starts with LONGNA~1
+    ASSERT_TRUE(saveScore());
+    EXPECT_EQ(readHostFile("LONGNAME_A.CTV"), "someone else's melody");
+    const std::string saved = readHostFile("longname_b.ctv");
+    ASSERT_EQ(saved.size(), 3u * 32);
+    EXPECT_EQ(saved.substr(64, 2), std::string("\x16\x00", 2));
+    EXPECT_EQ(hostListing(), "LONGNAME_A.CTV longname_b.ctv");
+    EXPECT_EQ(editor.fileName, "LONGNA~1");
+
+    // Once the name has changed, the typed name decides alone.
+    host.text("\x08NEW\r");
+    ASSERT_TRUE(saveScore());
+    EXPECT_EQ(readHostFile("LONGNA~NEW.CTV"), saved);
+    EXPECT_EQ(readHostFile("LONGNAME_A.CTV"), "someone else's melody");
+}
+
+// A load binds the name to the file in the current directory only: the same
+// name in another directory is found afresh.
+TEST_F(LoadSaveTest, TheLoadedNameInAnotherDirectoryIsFoundAfresh) {
+    writeHostFile("SONG.CTV", record({0, 90, 0, 0, 0, 1}));
+    host.key('\r');
+    ASSERT_TRUE(loadScore());
+    score.notes[1] = Note{15, 4, 0, 0, 0, 0};
+    score.noteCount = 1;
+    std::filesystem::create_directory("elsewhere");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path("elsewhere");
+    host.key('\r');
+    const bool saved = saveScore();
+    const std::string written = readHostFile("SONG.CTV");
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(written.size(), 64u);
+    EXPECT_EQ(readHostFile("SONG.CTV").size(), 32u);
+}
+
 }  // namespace
