@@ -16,6 +16,7 @@
 #include "platform/dos_services.h"
 #include "platform/headless_host.h"
 #include "platform/real_mode_memory.h"
+#include "platform/software_interrupt.h"
 #include "scratch_directory.h"
 
 namespace {
@@ -119,6 +120,25 @@ TEST_F(DirectoryScanTest, UnusableDrivesHaveNoCapacityAndNoEntries) {
     EXPECT_GT(driveCapacity("*.CTV"), 0);
     EXPECT_GT(driveCapacity("c:\\*.CTV"), 0);
     EXPECT_EQ(countEntries("C:*.CTV"), 1);
+}
+
+// Every call sets the transfer area again, so a search goes on even when
+// something else moved the transfer area between two calls.
+TEST_F(DirectoryScanTest, EachCallPointsTheTransferAreaAtTheFindRecord) {
+    writeHostFile("A.CTV", "");
+    writeHostFile("B.CTV", "");
+    std::vector<uint8_t> record;
+    const std::string first = findEntry("*.CTV", kListingMask, record);
+    ASSERT_FALSE(first.empty());
+    SegmentRegisters r;
+    r.ax = 0x1A00;
+    r.ds = kDataSegment;
+    r.dx = reserveData(128);
+    softwareInterrupt(0x21, r);
+    const std::string second = findEntry("", kListingMask, record);
+    EXPECT_FALSE(second.empty());
+    EXPECT_NE(second, first);
+    EXPECT_EQ(record.size(), 128u);
 }
 
 TEST_F(DirectoryScanTest, MissingDirectoryGivesNoEntries) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless_host.h"
+#include "platform/keyboard_buffer.h"
 #include "support/editor_harness.h"
 #include "ui/keys.h"
 
@@ -161,6 +162,22 @@ TEST_F(FileChooserTest, LetterSearchScrollsTheFoundEntryIntoView) {
     host.key('\x1B');
     EXPECT_EQ(choose(50), kKeyEsc + entry(1));
     EXPECT_EQ(host.beeps(), 1);
+}
+
+// Keys typed before the window is drawn whole are dropped; keys that arrive
+// while only the highlight moves are kept.
+TEST_F(FileChooserTest, OnlyAFullDrawDiscardsWaitingKeys) {
+    ASSERT_TRUE(pushKey(0, kScanDown));  // typed ahead: dropped by the first draw
+    host.key('\r');
+    EXPECT_EQ(choose(3), kKeyEnter + entry(0));
+
+    HeadlessHost again;
+    startEditorOnly(again);
+    const double soon = again.nowSeconds() + 0.5;
+    again.at(soon).extendedKey(kScanDown);  // both arrive in one go: the second
+    again.at(soon).extendedKey(kScanDown);  // waits while the first is drawn
+    again.key('\r');
+    EXPECT_EQ(choose(3), kKeyEnter + entry(2));
 }
 
 TEST_F(FileChooserTest, EmptyListDrawsTheFrameAndReturnsAtOnce) {
