@@ -10,9 +10,9 @@
 
 #include "core/builtin_tables.h"
 #include "core/score_model.h"
-#include "files/scratch_directory.h"
 #include "platform/headless_host.h"
 #include "support/editor_harness.h"
+#include "support/scratch_directory.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "core/builtin_tables.h"
 #include "core/score_model.h"
-#include "files/scratch_directory.h"
 #include "platform/headless_host.h"
 #include "platform/platform_failure.h"
 #include "platform/raster_surface.h"
 #include "support/editor_harness.h"
+#include "support/scratch_directory.h"
 #include "ui/keys.h"
 #include "ui/mmouse.h"
 

@@ -17,7 +17,7 @@
 #include "platform/headless_host.h"
 #include "platform/real_mode_memory.h"
 #include "platform/software_interrupt.h"
-#include "scratch_directory.h"
+#include "support/scratch_directory.h"
 
 namespace {
 

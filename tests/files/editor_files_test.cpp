@@ -6,7 +6,7 @@
 #include "core/builtin_tables.h"
 #include "core/score_model.h"
 #include "platform/headless_host.h"
-#include "scratch_directory.h"
+#include "support/scratch_directory.h"
 #include "support/editor_harness.h"
 
 namespace {

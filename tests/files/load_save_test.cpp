@@ -10,19 +10,11 @@
 
 #include "core/score_model.h"
 #include "platform/headless_host.h"
-#include "scratch_directory.h"
 #include "support/editor_harness.h"
+#include "support/score_bytes.h"
+#include "support/scratch_directory.h"
 
 namespace {
-
-std::string noteBytes(std::initializer_list<int> fields) {
-    std::string bytes;
-    for (int field : fields) {
-        bytes.push_back(static_cast<char>(field & 0xFF));
-        bytes.push_back(static_cast<char>((field >> 8) & 0xFF));
-    }
-    return bytes;
-}
 
 std::string record(std::initializer_list<int> fields, const std::string& text = "") {
     std::string field = text;

@@ -8,20 +8,12 @@
 #include <memory>
 
 #include "platform/platform_failure.h"
-#include "scratch_directory.h"
+#include "support/score_bytes.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
 const std::string kBlanks20(20, ' ');
-
-std::string noteBytes(std::initializer_list<int> fields) {
-    std::string bytes;
-    for (int field : fields) {
-        bytes.push_back(static_cast<char>(field & 0xFF));
-        bytes.push_back(static_cast<char>((field >> 8) & 0xFF));
-    }
-    return bytes;
-}
 
 std::unique_ptr<Score> emptyScore(int16_t tempo = 90, int16_t clef = 1) {
     auto s = std::make_unique<Score>();

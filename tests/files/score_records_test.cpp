@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform_failure.h"
+#include "support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -54,21 +55,11 @@ TEST(ScoreRecords, DecodeTextDropsTrailingBlanksAndStopsAtZero) {
 
 class ScoreFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "score_records_XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
-        fs::current_path(root_);
-    }
-    void TearDown() override {
-        fs::current_path(saved_);
-        fs::remove_all(root_);
-    }
     void writeHostFile(const std::string& name, const std::string& bytes) {
         std::ofstream(root_ / name, std::ios::binary) << bytes;
     }
-    fs::path saved_;
-    fs::path root_;
+    ScratchDirectory scratch_;
+    fs::path root_ = scratch_.path();
 };
 
 TEST_F(ScoreFileTest, ReadsNotesAndTextsAndAPartialLastRecord) {

@@ -10,22 +10,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/scratch_directory.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 class DosFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "dos_files_XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
-        fs::current_path(root_);
-    }
-    void TearDown() override {
-        fs::current_path(saved_);
-        fs::remove_all(root_);
-    }
     void writeHostFile(const std::string& name, const std::string& bytes) {
         std::ofstream(root_ / name, std::ios::binary) << bytes;
     }
@@ -50,8 +42,8 @@ protected:
         ADD_FAILURE() << "no failure";
         return FailureKind::Other;
     }
-    fs::path saved_;
-    fs::path root_;
+    ScratchDirectory scratch_;
+    fs::path root_ = scratch_.path();
 };
 
 RecordBytes recordOf(uint8_t fill) {

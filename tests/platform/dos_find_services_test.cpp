@@ -7,12 +7,12 @@
 
 #include <ctime>
 
-#include "files/scratch_directory.h"
 #include "platform/dos_paths.h"
 #include "platform/dos_search_pattern.h"
 #include "platform/dos_services.h"
 #include "platform/real_mode_memory.h"
 #include "platform/software_interrupt.h"
+#include "support/scratch_directory.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/platform_failure.h"
+#include "support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -16,16 +17,6 @@ namespace {
 // Each test runs in a fresh directory that is the current directory.
 class DosPathsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "dos_paths_XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
-        fs::current_path(root_);
-    }
-    void TearDown() override {
-        fs::current_path(saved_);
-        fs::remove_all(root_);
-    }
     void touch(const fs::path& relative) {
         fs::create_directories((root_ / relative).parent_path());
         std::ofstream(root_ / relative) << "x";
@@ -39,8 +30,8 @@ protected:
         ADD_FAILURE() << dosName << " did not fail";
         return FailureKind::Other;
     }
-    fs::path saved_;
-    fs::path root_;
+    ScratchDirectory scratch_;
+    fs::path root_ = scratch_.path();
 };
 
 TEST_F(DosPathsTest, ExistingComponentsMatchIgnoringCaseAndNewNamesKeepTheirSpelling) {
