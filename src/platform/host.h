@@ -25,6 +25,10 @@ public:
     // silence. Tones arrive in order and never overlap.
     virtual void startTone(int /*frequencyHz*/, double /*startSeconds*/, double /*endSeconds*/) {}
 
+    // How late a tone may be requested after the one before it ended and
+    // still follow it seamlessly: the host has not sounded that stretch yet.
+    virtual double toneLeadSeconds() { return 0.0; }
+
     // Whatever sounds is cut off at this time.
     virtual void cutTone(double /*atSeconds*/) {}
 

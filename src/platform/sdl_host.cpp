@@ -342,6 +342,12 @@ double SdlHost::nowSeconds() {
     return state_->audio->nowSeconds();
 }
 
+double SdlHost::toneLeadSeconds() {
+    // The audio clock runs a buffer ahead of the samples rendered.
+    const SdlAudio& audio = *state_->audio;
+    return audio.sounding() ? 0.5 * audio.bufferFrames() / static_cast<double>(audio.sampleRate()) : 0.0;
+}
+
 void SdlHost::waitUntil(double seconds) {
     State& s = *state_;
     s.emptyPolls = 0;

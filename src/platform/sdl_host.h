@@ -45,6 +45,7 @@ public:
     double nowSeconds() override;
     void waitUntil(double seconds) override;
     void startTone(int frequencyHz, double startSeconds, double endSeconds) override;
+    double toneLeadSeconds() override;
     void cutTone(double atSeconds) override;
     void beep() override;
     void presentFrame() override;

@@ -27,6 +27,10 @@ void speakerTone(int frequencyHz, float lengthTicks) {
         // The new tone starts exactly where the last one ends, so a melody
         // has no gaps and no drift however long it is.
         start = busyUntil;
+    } else if (now - busyUntil <= host.toneLeadSeconds()) {
+        // A program held up for a moment still joins on without a gap, as
+        // long as the host has not sounded that moment yet.
+        start = busyUntil;
     }
     const double end = start + static_cast<double>(lengthTicks) / kClockTicksPerSecond;
     host.startTone(std::max(frequencyHz, 0), start, end);

@@ -56,4 +56,24 @@ TEST_F(Speaker, ALongMelodyDoesNotDrift) {
     }
 }
 
+// A host that has not sounded the last few milliseconds yet.
+class HostWithLead : public HeadlessHost {
+public:
+    double toneLeadSeconds() override { return 0.005; }
+};
+
+TEST(SpeakerLateRequest, JoinsOnWithinTheHostsLeadAndLeavesAGapBeyondIt) {
+    HostWithLead host;
+    resetPlatform(host);
+    speakerTone(440, 1.82f);  // 0.1 s
+    const double firstEnd = host.tones()[0].startSeconds + host.tones()[0].lengthSeconds;
+    host.waitUntil(firstEnd + 0.004);  // the program was held up a little
+    speakerTone(330, 1.82f);
+    EXPECT_EQ(host.tones()[1].startSeconds, firstEnd);
+    const double secondEnd = host.tones()[1].startSeconds + host.tones()[1].lengthSeconds;
+    host.waitUntil(secondEnd + 0.05);  // held up for longer than the lead
+    speakerTone(262, 1.82f);
+    EXPECT_DOUBLE_EQ(host.tones()[2].startSeconds, secondEnd + 0.05);
+}
+
 }  // namespace
