@@ -10,6 +10,7 @@
 #include "files/file_chooser.h"
 #include "files/score_file.h"
 #include "files/score_file_check.h"
+#include "files/score_records.h"
 #include "platform/dos_paths.h"
 #include "platform/raster_surface.h"
 #include "ui/box.h"
@@ -97,18 +98,18 @@ bool loadScore() {
     // damaged or unreadable file leaves the score as it was.
     const std::string path = name + kExtension;
     auto loaded = std::make_unique<Score>();
-    int last = -1;
+    int64_t last = -1;
     std::string hostPath;
     try {
         hostPath = hostPathForDosName(path);
-        const std::string problem = damagedScoreReason(path);
-        if (!problem.empty()) {
-            showFailureBox("File danneggiato: " + problem, path);
-            return false;
-        }
-        last = readScoreFile(path, *loaded);
+        last = readScoreRecords(path, loaded->notes, loaded->texts);
     } catch (const PlatformFailure& failure) {
         showFailureBox("Errore: impossibile leggere il file", failureReason(failure.kind()));
+        return false;
+    }
+    const std::string problem = damagedScoreReason(last, loaded->notes[0]);
+    if (!problem.empty()) {
+        showFailureBox("File danneggiato: " + problem, path);
         return false;
     }
 

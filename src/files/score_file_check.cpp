@@ -1,19 +1,16 @@
 #include "files/score_file_check.h"
 
 #include "files/score_records.h"
-#include "platform/dos_files.h"
 
-std::string damagedScoreReason(const std::string& path) {
-    DosFile file = openForReading(path);
-    const int64_t last = lastElementIndexForLength(dosFileLength(file));
-    std::string reason;
-    if (last < 0) {
-        reason = "nessun record";
-    } else if (last + 1 > kMaxScoreElements) {
-        reason = "oltre 4001 record";
-    } else if (decodeRecordNote(readRecord(file, 1)).value <= 0) {
-        reason = "tempo non valido";
+std::string damagedScoreReason(int64_t lastIndex, const Note& header) {
+    if (lastIndex < 0) {
+        return "nessun record";
     }
-    closeDosFile(file);
-    return reason;
+    if (lastIndex + 1 > kMaxScoreElements) {
+        return "oltre 4001 record";
+    }
+    if (header.value <= 0) {
+        return "tempo non valido";
+    }
+    return {};
 }
