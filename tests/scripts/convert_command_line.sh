@@ -5,23 +5,14 @@
 set -uo pipefail
 build=$1
 source=$2
-ctv2mid=$build/app/ctv2mid
-python=/usr/bin/python3
-scripts=$source/tests/scripts
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in midicsv cmp "$python"; do
-    command -v "$tool" >/dev/null || fail "missing tool $tool (Debian packages midicsv, python3-mido)"
-done
-"$python" -c 'import mido' 2>/dev/null || fail "missing python3-mido"
-[ -x "$ctv2mid" ] || fail "no ctv2mid at $ctv2mid"
+source "$(dirname "${BASH_SOURCE[0]}")/convert_common.bash"
+need_tools midicsv cmp
 
 # No dot in the directory's path: the converter cuts its argument at the first ".".
 work=$(mktemp -d /tmp/convert_XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-make_score() { "$python" "$scripts/convert_make_score.py" "$@"; }
 hex_file() { "$python" -c 'import sys; sys.stdout.buffer.write(bytes.fromhex(sys.argv[1]))' "$1" >"$2"; }
 
 # run ARGS...: the program's stdout, stderr and status in out, err, status.

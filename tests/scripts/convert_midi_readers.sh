@@ -6,22 +6,13 @@
 set -euo pipefail
 build=$1
 source=$2
-ctv2mid=$build/app/ctv2mid
-python=/usr/bin/python3
-scripts=$source/tests/scripts
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in midicsv timidity "$python"; do
-    command -v "$tool" >/dev/null || fail "missing tool $tool (Debian packages midicsv, timidity, python3-mido)"
-done
-"$python" -c 'import mido' 2>/dev/null || fail "missing python3-mido"
-[ -x "$ctv2mid" ] || fail "no ctv2mid at $ctv2mid"
+source "$(dirname "${BASH_SOURCE[0]}")/convert_common.bash"
+need_tools midicsv timidity
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-make_score() { "$python" "$scripts/convert_make_score.py" "$@"; }
 
 # The channel events and the end of track as midicsv sees them.
 midicsv_events() {
