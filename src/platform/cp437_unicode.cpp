@@ -1,4 +1,4 @@
-#include "cp437_unicode.h"
+#include "platform/cp437_unicode.h"
 
 // 00h and FFh are blank cells on the PC; they map to U+0000 and U+00A0.
 const std::array<uint16_t, 256> kCp437ToUnicode = {
