@@ -1,47 +1,20 @@
+#include <algorithm>
 #include <string>
 
 #include "core/startup.h"
+#include "platform/cp437_unicode.h"
 #include "platform/raster_surface.h"
 #include "ui/text_output.h"
 
 namespace {
 
-// The banner's strokes: double verticals, single horizontals.
+// The banner is kept readable in the program as Unicode and shown in the
+// code page's box-drawing characters.
 std::string toCodePage437(const std::u32string& text) {
     std::string bytes;
     for (char32_t c : text) {
-        switch (c) {
-            case U'╓':
-                bytes.push_back('\xD6');
-                break;
-            case U'╖':
-                bytes.push_back('\xB7');
-                break;
-            case U'╙':
-                bytes.push_back('\xD3');
-                break;
-            case U'╜':
-                bytes.push_back('\xBD');
-                break;
-            case U'╥':
-                bytes.push_back('\xD2');
-                break;
-            case U'╨':
-                bytes.push_back('\xD0');
-                break;
-            case U'╟':
-                bytes.push_back('\xC7');
-                break;
-            case U'║':
-                bytes.push_back('\xBA');
-                break;
-            case U'─':
-                bytes.push_back('\xC4');
-                break;
-            default:
-                bytes.push_back(static_cast<char>(c));
-                break;
-        }
+        const auto code = std::find(kCp437ToUnicode.begin() + 0x20, kCp437ToUnicode.end(), c);
+        bytes.push_back(static_cast<char>(code - kCp437ToUnicode.begin()));
     }
     return bytes;
 }
