@@ -1,5 +1,6 @@
 #include "files/adsksize.h"
 
+#include "platform/ascii_case.h"
 #include "platform/registers.h"
 #include "platform/software_interrupt.h"
 
@@ -9,10 +10,7 @@ constexpr int kVerifyTries = 3;
 
 int driveNumber(const std::string& path) {
     if (path.find(':') == 1) {
-        char letter = path[0];
-        if (letter >= 'a' && letter <= 'z') {
-            letter = static_cast<char>(letter - 'a' + 'A');
-        }
+        const char letter = upperAscii(path[0]);
         if (letter < 'A' || letter > 'Z') {
             return 0;
         }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/ascii_case.h"
+
 namespace {
 
 std::string storedTail;
@@ -22,10 +24,7 @@ void setCommandTail(const std::vector<std::string>& arguments) {
     std::size_t end = joined.find_first_of(std::string("\r\0", 2));
     if (end != std::string::npos)
         joined.resize(end);
-    for (char& c : joined)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    storedTail = joined;
+    storedTail = upperAscii(joined);
 }
 
 void setCommandTailFromMain(int argc, char** argv) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/dos_paths.h"
 #include "platform/dos_search_pattern.h"
 #include "platform/dos_services.h"
@@ -76,10 +77,6 @@ uint16_t at(uint16_t offset) {
 void fail(SegmentRegisters& r, uint16_t code) {
     r.ax = code;
     r.setCarry(true);
-}
-
-char upperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // The drive a DOS name starts with, 1 for A; the current drive without one.

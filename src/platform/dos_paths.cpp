@@ -10,22 +10,12 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/ascii_case.h"
 #include "platform/platform_failure.h"
 
 namespace {
 
 constexpr int kDriveC = 2;
-
-char upperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string upperAscii(const std::string& text) {
-    std::string result = text;
-    for (char& c : result)
-        c = upperAscii(c);
-    return result;
-}
 
 // Characters a DOS 8.3 name may hold (after upper-casing). Bytes above 7Fh
 // are left out: host names are UTF-8, which DOS would show as garbage.

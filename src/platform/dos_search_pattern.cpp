@@ -2,15 +2,13 @@
 
 #include <array>
 
+#include "platform/ascii_case.h"
+
 namespace {
 
 constexpr size_t kBaseChars = 8;
 constexpr size_t kExtensionChars = 3;
 using EntryName = std::array<char, kBaseChars + kExtensionChars>;
-
-char upperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 void spreadPart(const std::string& part, char* out, size_t width) {
     size_t i = 0;

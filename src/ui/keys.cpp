@@ -1,8 +1,8 @@
 #include "ui/keys.h"
 
+#include "platform/ascii_case.h"
+
 std::string upperCaseKey(const std::string& key) {
-    if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') {
-        return std::string(1, static_cast<char>(key[0] - 'a' + 'A'));
-    }
-    return key;
+    // Extended keys keep their scan codes: only one-byte keys are letters.
+    return key.size() == 1 ? upperAscii(key) : key;
 }
