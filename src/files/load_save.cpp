@@ -10,7 +10,6 @@
 #include "files/file_chooser.h"
 #include "files/score_file.h"
 #include "files/score_file_check.h"
-#include "files/score_records.h"
 #include "platform/dos_paths.h"
 #include "platform/raster_surface.h"
 #include "ui/box.h"
@@ -98,16 +97,17 @@ bool loadScore() {
     // damaged or unreadable file leaves the score as it was.
     const std::string path = name + kExtension;
     auto loaded = std::make_unique<Score>();
-    int64_t last = -1;
+    int last = -1;
+    int64_t lastInFile = -1;
     std::string hostPath;
     try {
         hostPath = hostPathForDosName(path);
-        last = readScoreRecords(path, loaded->notes, loaded->texts);
+        last = readScoreFile(path, *loaded, &lastInFile);
     } catch (const PlatformFailure& failure) {
         showFailureBox("Errore: impossibile leggere il file", failureReason(failure.kind()));
         return false;
     }
-    const std::string problem = damagedScoreReason(last, loaded->notes[0]);
+    const std::string problem = damagedScoreReason(lastInFile, loaded->notes[0]);
     if (!problem.empty()) {
         showFailureBox("File danneggiato: " + problem, path);
         return false;

@@ -26,7 +26,10 @@ void writeScoreFileToHost(const Score& from, const std::string& hostPath, const 
     replaceHostFileAtomically(hostPath, path, scoreImage(from));
 }
 
-int readScoreFile(const std::string& path, Score& into) {
+int readScoreFile(const std::string& path, Score& into, int64_t* lastInFile) {
     const int64_t last = readScoreRecords(path, into.notes, into.texts);
+    if (lastInFile != nullptr) {
+        *lastInFile = last;
+    }
     return static_cast<int>(std::min<int64_t>(last, kMaxNotes));
 }

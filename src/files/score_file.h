@@ -2,6 +2,7 @@
 // Moving a whole Score to and from a score file (".CTV"): one 32-byte record
 // for the header element and one for each note.
 
+#include <cstdint>
 #include <string>
 
 #include "core/score_model.h"
@@ -17,6 +18,7 @@ void writeScoreFileToHost(const Score& from, const std::string& hostPath, const 
 
 // Reads the records of the file into notes and texts from element 0 on (at
 // most up to element 4000) and returns the index of the last element read,
-// -1 when the file holds no record. Sets nothing else. Raises
-// PlatformFailure.
-int readScoreFile(const std::string& path, Score& into);
+// -1 when the file holds no record. Sets nothing else. lastInFile, when
+// given, receives the index the file's length gives, which is higher for a
+// file with more records than a score holds. Raises PlatformFailure.
+int readScoreFile(const std::string& path, Score& into, int64_t* lastInFile = nullptr);
