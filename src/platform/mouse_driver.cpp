@@ -24,14 +24,7 @@ void clampPointer() {
 
 void setMouseInstalled(bool on) {
     installed = on;
-    if (on) {
-        pokeByte(kMouseDriverSegment, kMouseDriverOffset, 0xEB);
-        pokeWord(0x0000, 0x00CC, kMouseDriverOffset);
-        pokeWord(0x0000, 0x00CE, kMouseDriverSegment);
-    } else {
-        pokeWord(0x0000, 0x00CC, 0);
-        pokeWord(0x0000, 0x00CE, 0);
-    }
+    setMouseVector(on);
 }
 
 bool mouseInstalled() {

@@ -22,12 +22,19 @@ uint32_t linearAddress(uint16_t segment, uint16_t offset) {
 void resetMemory(bool mouseInstalled) {
     std::fill(image().begin(), image().end(), uint8_t{0});
     nextDataOffset = 0;
+    setMouseVector(mouseInstalled);
+}
+
+void setMouseVector(bool mouseInstalled) {
     if (mouseInstalled) {
         // The driver's entry point: anything but a bare IRET (CFh) says a
         // driver is there.
         pokeByte(kMouseDriverSegment, kMouseDriverOffset, 0xEB);
         pokeWord(0x0000, 0x00CC, kMouseDriverOffset);
         pokeWord(0x0000, 0x00CE, kMouseDriverSegment);
+    } else {
+        pokeWord(0x0000, 0x00CC, 0);
+        pokeWord(0x0000, 0x00CE, 0);
     }
 }
 

@@ -18,6 +18,8 @@ inline constexpr uint16_t kMouseDriverOffset = 0x0010;
 // 0000:00CC points at the driver stub when a mouse is installed, else it is
 // 0000:0000.
 void resetMemory(bool mouseInstalled);
+// Points the int 33h vector at the driver stub, or empties it.
+void setMouseVector(bool mouseInstalled);
 
 uint32_t linearAddress(uint16_t segment, uint16_t offset);
 uint8_t peekByte(uint16_t segment, uint16_t offset);
