@@ -75,32 +75,73 @@ TEST_F(NoteGlyphTest, DoTwoLedgerLinesBelowTheBandAreClipped) {
     }
 }
 
-TEST_F(NoteGlyphTest, StemSideAndLedgerLinesByPosition) {
+// Every clef puts the pitches on the staff by its own reference line, counted
+// from the bottom: line 1 is position 16, line 2 is 14, line 3 is 12, line 4
+// is 10 and line 5 is 8; one diatonic step up is one position up (one less).
+TEST_F(NoteGlyphTest, HeadStemAndLedgerLinesByClefAndPosition) {
     struct Case {
-        int step;  // on clef 1, position 33 - step
+        int clef;
+        int step;
+        int position;  // worked out from the pitch on the clef's reference line
         bool stemUp;
         std::vector<int> lineYs;  // lines drawn from x - 15 to x + 15
         std::vector<int> noLineYs;
     };
     const std::vector<Case> cases = {
-        {21, false, {87}, {79, 95}},         // position 12, the middle line: stem down
-        {20, true, {}, {95, 87, 103}},       // position 13, a space: no line across the head
-        {15, true, {135}, {119, 151}},       // position 18, DO4 on its ledger line
-        {14, true, {135}, {119, 143, 151}},  // position 19, hanging below it
-        {28, false, {39}, {31, 23, 55}},     // position 5
-        {29, false, {39, 23}, {31, 7}},      // position 4
-        {26, false, {}, {47, 39, 55}},       // position 7, just above the staff
+        // Sol - Violino: SOL4 (step 19) on line 2.
+        {1, 21, 12, false, {87}, {79, 95}},         // SI4 on the middle line: stem down
+        {1, 20, 13, true, {}, {95, 87, 103}},       // LA4 in a space: no line across the head
+        {1, 15, 18, true, {135}, {119, 151}},       // DO4 on its ledger line
+        {1, 14, 19, true, {135}, {119, 143, 151}},  // SI3 hanging below it
+        {1, 28, 5, false, {39}, {31, 23, 55}},      // SI5
+        {1, 29, 4, false, {39, 23}, {31, 7}},       // DO6
+        {1, 26, 7, false, {}, {47, 39, 55}},        // SOL5, just above the staff
+        // Sol - Tenore: SOL3 (step 12) on line 2.
+        {2, 12, 14, true, {103}, {95, 111}},
+        {2, 8, 18, true, {135}, {119, 127, 143}},  // DO3, four steps lower
+        // Fa - Basso: FA3 (step 11) on line 4.
+        {3, 11, 10, false, {71}, {63, 79}},
+        {3, 15, 6, false, {39}, {31, 47, 55}},  // DO4 on the ledger line above
+        {3, 5, 16, true, {119}, {111, 127}},    // SOL2 on the bottom line
+        {3, 12, 9, false, {}, {55, 63, 71}},    // SOL3 in the top space
+        // Fa - Baritono: FA3 (step 11) on line 3.
+        {4, 11, 12, false, {87}, {79, 95}},
+        {4, 15, 8, false, {55}, {47, 63}},    // DO4 on the top line
+        {4, 7, 16, true, {119}, {111, 127}},  // SI2 on the bottom line
+        // Do - Tenore: DO4 (step 15) on line 4.
+        {5, 15, 10, false, {71}, {63, 79}},
+        {5, 20, 5, false, {39}, {31, 23, 47}},  // LA4
+        {5, 9, 16, true, {119}, {111, 127}},    // RE3 on the bottom line
+        // Do - Contralto: DO4 on line 3.
+        {6, 15, 12, false, {87}, {79, 95}},
+        {6, 14, 13, true, {}, {87, 95, 103}},  // SI3 in the space below
+        {6, 11, 16, true, {119}, {111, 127}},  // FA3 on the bottom line
+        // Do - Mezzo Soprano: DO4 on line 2.
+        {7, 15, 14, true, {103}, {95, 111}},
+        {7, 13, 16, true, {119}, {111, 127}},  // LA3 on the bottom line
+        {7, 10, 19, true, {135}, {119, 143}},  // MI3 below the first ledger line
+        // Do - Soprano: DO4 on line 1, the bottom line.
+        {8, 15, 16, true, {119}, {111, 127}},
+        {8, 13, 18, true, {135}, {119, 127, 143}},  // LA3 on the ledger line below
+        {8, 22, 9, false, {}, {55, 63, 71}},        // DO5 in the top space
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.step);
-        drawStaff(1);
+        SCOPED_TRACE("clef " + std::to_string(c.clef) + ", step " + std::to_string(c.step));
+        drawStaff(c.clef);
         fillRect(kX - 20, 0, kX + 20, 180, kBack);  // a cleared column shows only what the note draws
-        drawNote(1, Note{static_cast<int16_t>(c.step), 3, 0, 0, 0, 0}, 1);
-        const int y = 8 * (33 - c.step) - 9;
+        drawNote(c.clef, Note{static_cast<int16_t>(c.step), 3, 0, 0, 0, 0}, 1);
+        const int y = 8 * c.position - 9;
+        // The hollow head: its top and bottom on the circle, clear just beyond.
+        EXPECT_EQ(bandPixel(kX, y - 7), kInk) << "head top at " << y - 7;
+        EXPECT_EQ(bandPixel(kX, y + 7), kInk) << "head bottom at " << y + 7;
+        EXPECT_EQ(bandPixel(kX, y - 10), kBack) << "above the head";
+        EXPECT_EQ(bandPixel(kX, y + 10), kBack) << "below the head";
         if (y - 30 >= 0) {
             EXPECT_EQ(bandPixel(kX + 7, y - 30), c.stemUp ? kInk : kBack) << "stem up";
         }
-        EXPECT_EQ(bandPixel(kX - 7, y + 30), c.stemUp ? kBack : kInk) << "stem down";
+        if (y + 30 <= 180) {
+            EXPECT_EQ(bandPixel(kX - 7, y + 30), c.stemUp ? kBack : kInk) << "stem down";
+        }
         for (int lineY : c.lineYs) {
             EXPECT_EQ(bandPixel(kX - 12, lineY), kInk) << "line at " << lineY;
             EXPECT_EQ(bandPixel(kX + 12, lineY), kInk) << "line at " << lineY;
