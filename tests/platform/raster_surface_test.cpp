@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -166,14 +168,141 @@ TEST_F(Raster, FloodFillStaysInTheViewport) {
     EXPECT_EQ(count(5), 0);
 }
 
-TEST_F(Raster, HugeCoordinatesAreClippedSafely) {
-    setViewport(1, 10, 637, 190);
-    setWorldWindow(0, 0, 639, 180);
-    drawLine(-1e9, 1e9, 1e9, -1e9, 1);
-    drawArc(300, 262000, 7, 1);
-    floodFill(300, 262000, 1, 1);
-    drawLine(100, 262000, 130, 262000, 1);
-    SUCCEED();
+// Drawing in the staff band's window with ends far off the screen, as a note
+// with a wild step from a file asks for: what lies in the viewport is drawn,
+// and not one pixel outside it changes.
+TEST_F(Raster, HugeCoordinatesAreClippedToTheViewport) {
+    constexpr int kMarker = 5;  // the screen around the viewport
+    constexpr int kBack = 7;    // the viewport before drawing
+    constexpr int kInk = 1;
+    constexpr int kLeft = 1, kTop = 10, kRight = 637, kBottom = 190;
+    // Band x to screen x, as the window maps it (never exactly halfway).
+    auto column = [](double bandX) { return static_cast<int>(std::lround(1.0 + bandX * 636.0 / 639.0)); };
+    // Pixels of the given colour in screen rows y1..y2, columns x1..x2.
+    auto inkIn = [](int x1, int y1, int x2, int y2) {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y) {
+            for (int x = x1; x <= x2; ++x) {
+                n += pixelAt(x, y) == kInk ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    auto expectRow = [](int y, int x1, int x2, int colour) {
+        for (int x = x1; x <= x2; ++x) {
+            ASSERT_EQ(pixelAt(x, y), colour) << x << "," << y;
+        }
+    };
+    auto expectColumn = [](int x, int y1, int y2, int colour) {
+        for (int y = y1; y <= y2; ++y) {
+            ASSERT_EQ(pixelAt(x, y), colour) << x << "," << y;
+        }
+    };
+    auto expectWholeViewport = [&](int colour) {
+        for (int y = kTop; y <= kBottom; ++y) {
+            expectRow(y, kLeft, kRight, colour);
+        }
+    };
+    auto expectInkInEveryRow = [&](int y1, int y2, int x1, int x2) {
+        for (int y = y1; y <= y2; ++y) {
+            EXPECT_GT(inkIn(x1, y, x2, y), 0) << "row " << y;
+        }
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        std::function<void()> inside;
+    };
+    const Case cases[] = {
+        {"horizontal line with far ends", [] { drawLine(-1e9, 90, 1e9, 90, kInk); },
+         [&] {
+             expectRow(100, kLeft, kRight, kInk);
+             expectRow(99, kLeft, kRight, kBack);
+             expectRow(101, kLeft, kRight, kBack);
+         }},
+        {"vertical line with far ends", [] { drawLine(300, -1e9, 300, 1e9, kInk); },
+         [&] {
+             expectColumn(column(300), kTop, kBottom, kInk);
+             expectColumn(column(300) - 1, kTop, kBottom, kBack);
+             expectColumn(column(300) + 1, kTop, kBottom, kBack);
+         }},
+        {"slanting line between far corners", [] { drawLine(-1e9, -1e9, 1e9, 1e9, kInk); },
+         [&] {
+             expectInkInEveryRow(kTop, kBottom, kLeft, kRight);
+             EXPECT_EQ(inkIn(kLeft, kTop, kRight, kBottom), kBottom - kTop + 1) << "one pixel a row";
+         }},
+        {"rectangle with two sides far outside", [] { drawRect(100, -1e9, 1e9, 60, kInk); },
+         [&] {
+             expectColumn(column(100), kTop, 70, kInk);
+             expectRow(70, column(100), kRight, kInk);
+             expectColumn(column(100) - 1, kTop, kBottom, kBack);
+             expectRow(69, column(100) + 1, kRight, kBack);
+             expectRow(71, kLeft, kRight, kBack);
+         }},
+        {"filled rectangle reaching far down and across", [] { fillRect(-1e9, 50, 1e9, 1e9, kInk); },
+         [&] {
+             for (int y = 60; y <= kBottom; ++y) {
+                 expectRow(y, kLeft, kRight, kInk);
+             }
+             expectRow(59, kLeft, kRight, kBack);
+         }},
+        {"circle whose top crosses the band", [] { drawArc(320, 3090, 3000, kInk); },
+         [&] {
+             for (int x = kLeft; x <= kRight; ++x) {
+                 EXPECT_GT(inkIn(x, kTop, x, kBottom), 0) << "column " << x;
+             }
+             EXPECT_EQ(inkIn(kLeft, kTop, kRight, 100), 0) << "above the top of the circle";
+         }},
+        {"quarter arc whose centre lies below the band", [] { drawArc(320, 280, 200, kInk, 0.0, M_PI / 2); },
+         [&] {
+             // The upper right quarter rises from below the band to screen row 91.
+             expectInkInEveryRow(95, kBottom, column(320) + 3, kRight);
+             EXPECT_EQ(inkIn(kLeft, kTop, column(320) - 3, kBottom), 0) << "upper left quarter";
+             EXPECT_EQ(inkIn(kLeft, kTop, kRight, 85), 0) << "above the arc";
+         }},
+        {"fill inside a circle that reaches far below the band",
+         [] {
+             drawArc(320, 3090, 3000, kInk);
+             floodFill(320, 170, kInk, kInk);
+         },
+         [&] {
+             for (int y = 135; y <= kBottom; ++y) {
+                 expectRow(y, kLeft, kRight, kInk);
+             }
+             EXPECT_EQ(inkIn(kLeft, kTop, kRight, 100), 0) << "above the circle";
+         }},
+        {"fill of the whole band", [] { floodFill(300, 90, kInk, kInk); }, [&] { expectWholeViewport(kInk); }},
+        {"note head far below the band",
+         [] {
+             drawArc(300, 262000, 7, kInk);
+             floodFill(300, 262000, kInk, kInk);
+             drawLine(100, 262000, 130, 262000, kInk);
+         },
+         [&] { expectWholeViewport(kBack); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setGraphicsMode();
+        fillRect(0, 0, kScreenWidth - 1, kScreenHeight - 1, kMarker);
+        setViewport(kLeft, kTop, kRight, kBottom, kBack);
+        setWorldWindow(0, 0, 639, 180);
+        c.draw();
+        int changed = 0;
+        std::string first;
+        for (int y = 0; y < kScreenHeight; ++y) {
+            for (int x = 0; x < kScreenWidth; ++x) {
+                const bool outside = x < kLeft || x > kRight || y < kTop || y > kBottom;
+                if (outside && pixelAt(x, y) != kMarker) {
+                    if (changed++ == 0) {
+                        first = std::to_string(x) + "," + std::to_string(y);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(changed, 0) << "pixels outside the viewport changed, the first at " << first;
+        c.inside();
+    }
 }
 
 TEST_F(Raster, GlyphWritePlainAndCombined) {
