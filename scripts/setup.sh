@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Cantova on a Debian 12 machine, installing what it needs first.
-#   scripts/setup.sh start   build and start the editor
+#   scripts/setup.sh build   install what the programs need and build them
+#   scripts/setup.sh start   the same, then start the editor
 #   scripts/setup.sh test    build and run every test (also under the sanitizers)
 set -euo pipefail
 
@@ -9,8 +10,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 build_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux)
-test_packages=(libgtest-dev googletest xvfb xdotool x11-apps imagemagick midicsv python3-mido timidity abcmidi
-               clang libclang-rt-14-dev)
+test_packages=(libgtest-dev googletest xvfb xdotool x11-apps x11-utils imagemagick midicsv python3-mido timidity
+               timgm6mb-soundfont abcmidi groff-base man-db clang libclang-rt-14-dev)
 
 install_packages() {
     local missing=()
@@ -37,10 +38,12 @@ build() {
 }
 
 case "$mode" in
-    start)
+    build | start)
         install_packages "${build_packages[@]}"
         build "$root/build" -DCANTOVA_TESTS=OFF -DCANTOVA_BENCH=OFF
-        exec "$root/build/app/cantova"
+        if [[ "$mode" == start ]]; then
+            exec "$root/build/app/cantova"
+        fi
         ;;
     test)
         install_packages "${build_packages[@]}" "${test_packages[@]}"
@@ -52,7 +55,7 @@ case "$mode" in
             ctest -j"$jobs" --output-on-failure --timeout 900 -LE scripts)
         ;;
     *)
-        echo "usage: scripts/setup.sh start|test" >&2
+        echo "usage: scripts/setup.sh build|start|test" >&2
         exit 2
         ;;
 esac

@@ -8,11 +8,15 @@ build=$1
 source=$2
 source "$(dirname "${BASH_SOURCE[0]}")/convert_common.bash"
 need_tools midicsv timidity
+# timidity's own configuration names a sound font Debian installs only as a
+# recommendation; this one is installed by name, and handed over explicitly.
+soundfont=/usr/share/sounds/sf2/TimGM6mb.sf2
+[ -f "$soundfont" ] || fail "no sound font at $soundfont (Debian package timgm6mb-soundfont)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-
+echo "soundfont $soundfont" >timidity.cfg
 
 # The channel events and the end of track as midicsv sees them.
 midicsv_events() {
@@ -79,13 +83,18 @@ check_midi BIG.MID 4000 $((1000 * 2688 + 1000 * 6 + 1000 * 288 + 1000 * 768))
 make_score tune.ctv 120 40*15:4 r:4 17:5:1:1
 convert tune
 check_midi TUNE.MID 41 $((41 * 192 + 144))
-timidity -Ow -s 22050 -o tune.wav TUNE.MID >/dev/null 2>&1 || fail "timidity cannot render TUNE.MID"
-"$python" - <<'PY' || fail "tune.wav has the wrong length"
-import wave
+timidity -c timidity.cfg -Ow -s 22050 -o tune.wav TUNE.MID >timidity.log 2>&1 ||
+    fail "timidity cannot render TUNE.MID: $(tail -3 timidity.log)"
+"$python" - <<'PY' || fail "tune.wav has the wrong length or is silent"
+import array, wave
 with wave.open("tune.wav") as w:
     seconds = w.getnframes() / w.getframerate()
+    assert w.getsampwidth() == 2, w.getsampwidth()
+    samples = array.array("h", w.readframes(w.getnframes()))
 melody = (41 * 192 + 144) / 192 * 60 / 120  # ticks to seconds at 120 beats per minute
-print(f"tune.wav {seconds:.2f} s for a melody of {melody:.2f} s")
+peak = max(map(abs, samples))
+print(f"tune.wav {seconds:.2f} s for a melody of {melody:.2f} s, peak {peak}")
 assert melody <= seconds <= melody + 3.0
+assert peak > 100, "the notes rendered as silence"  # silence peaks at a few units
 PY
 echo "all MIDI files read back alike by midicsv and mido"
