@@ -1,9 +1,9 @@
 #!/bin/bash
 # Times ctv2mid converting a 4,000-note score, against a bare process start
 # (/bin/true) and against abc2midi converting the same melody written in ABC.
-# Reports the figures; asserts nothing. The conversion includes the two
-# fsyncs of the atomic replace, which on a journalling disk cost more than
-# the conversion itself.
+# Reports the figures; asserts nothing. The output's replace is atomic (a
+# temporary file renamed over the old one) but not synced: the MIDI file is
+# made again from its score in a moment.
 # usage: bench/convert_speed.sh BUILD_DIR [RUNS]
 set -euo pipefail
 build=${1:?usage: convert_speed.sh BUILD_DIR [RUNS]}

@@ -10,6 +10,7 @@
 #include "files/score_records.h"
 #include "platform/command_tail.h"
 #include "platform/dos_files.h"
+#include "platform/dos_paths.h"
 #include "platform/platform_failure.h"
 
 namespace {
@@ -23,6 +24,20 @@ void showUsage() {
     writeConsoleLine("Uso: CTV2MID NomeFile");
     writeConsoleLine("Nomefile: Nome del file in input (.CTV)");
     writeConsoleLine("Il file di output ha lo stesso nome, ma estensione .MID");
+}
+
+// The output beside the score, named after the score's own host name
+// (canción.ctv gives canción.mid, SONG.CTV gives SONG.MID), never after the
+// alias it was typed as. An old output of that name in any case is
+// replaced; another file whose alias that name happens to be never is.
+std::string midiFileBeside(const DosNameOnHost& score) {
+    const std::string& scoreHostName =
+        score.found >= 0 ? score.entries[static_cast<std::size_t>(score.found)].hostName : score.lastComponent;
+    DosNameOnHost output;
+    output.hostDirectory = score.hostDirectory;
+    output.lastComponent = withHostExtension(scoreHostName, "MID");
+    const int old = findHostName(score.entries, output.lastComponent);
+    return old >= 0 ? score.entries[static_cast<std::size_t>(old)].hostPath : output.hostPath();
 }
 
 [[noreturn]] void refuse(const std::string& scoreName, const std::string& reason) {
@@ -41,11 +56,12 @@ void runConverter() {
     const std::string name = word.substr(0, word.find('.'));
     const std::string scoreName = name + ".CTV";
 
-    DosFile probe = openForReading(scoreName);
-    closeDosFile(probe);
-
+    // One look at the directory for both files, and one open of the score,
+    // which also tells a missing file or one that is no file at all.
+    const DosNameOnHost score = locateDosName(scoreName, NameMatch::ShortNameFirst);
+    DosFile file = openHostForReading(score.hostPath(), scoreName);
     std::vector<Note> notes(kMaxScoreElements);
-    const int64_t last = readScoreRecords(scoreName, notes);
+    const int64_t last = readScoreRecords(file, notes);
     if (last < 0)
         refuse(scoreName, "no header record (the file is shorter than 16 bytes)");
     if (last >= kMaxScoreElements)
@@ -66,5 +82,6 @@ void runConverter() {
 
     const std::string image =
         buildMidiImage(name, tempo, std::span<const Note>(notes).subspan(1, static_cast<std::size_t>(last)));
-    replaceFileAtomically(name + ".MID", image);
+    // The MIDI file is made again from its score in a moment: no sync.
+    replaceHostFile(midiFileBeside(score), name + ".MID", image, WriteCare::Quick);
 }

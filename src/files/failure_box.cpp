@@ -29,6 +29,15 @@ std::string failureReason(FailureKind kind) {
             return "disco non pronto";
         case FailureKind::PermissionDenied:
             return "accesso negato";
+        // The box prints code page 437: 8Ah is the e with a grave accent.
+        case FailureKind::IsDirectory:
+            return "non \x8A un file (\x8A una cartella)";
+        case FailureKind::IsFifo:
+            return "non \x8A un file (\x8A una FIFO)";
+        case FailureKind::IsDevice:
+            return "non \x8A un file (\x8A un dispositivo)";
+        case FailureKind::IsSocket:
+            return "non \x8A un file (\x8A un socket)";
         default:
             return "errore del disco";
     }
@@ -42,5 +51,7 @@ void showFailureBox(const std::string& headline, const std::string& reason) {
     printColoured(headline.substr(0, kTextWidth));
     moveTextCursor(kRow + 2, kColumn + 2);
     printColoured(reason.substr(0, kTextWidth));
-    waitKey();
+    // Only a key or a click closes it: a twitch of the mouse would hide the
+    // message before it is read.
+    waitKeyOrClick();
 }

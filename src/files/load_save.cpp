@@ -61,9 +61,11 @@ std::string hostDirectoryOf(const std::string& hostPath) {
 
 // Where a save under this name goes. The binding holds only while the name
 // is the one it was made for and still leads into the same host directory
-// (a binding left from another directory is never used).
+// (a binding left from another directory is never used). Otherwise the file
+// of that host name in any case is replaced, or a new one made: a name that
+// is only another file's alias never replaces that file.
 std::string hostPathToSave(const std::string& name) {
-    const std::string fresh = hostPathForDosName(name + kExtension);
+    const std::string fresh = locateDosName(name + kExtension, NameMatch::HostNameOnly).hostPath();
     const bool unchanged = !bound.hostPath.empty() && name == bound.fileName && editor.fileName == bound.fileName;
     if (unchanged && hostDirectoryOf(fresh) == hostDirectoryOf(bound.hostPath)) {
         return bound.hostPath;
@@ -102,7 +104,7 @@ bool loadScore() {
     std::string hostPath;
     try {
         hostPath = hostPathForDosName(path);
-        last = readScoreFile(path, *loaded, &lastInFile);
+        last = readScoreFileFromHost(hostPath, path, *loaded, &lastInFile);
     } catch (const PlatformFailure& failure) {
         showFailureBox("Errore: impossibile leggere il file", failureReason(failure.kind()));
         return false;
@@ -135,11 +137,15 @@ bool saveScore() {
     printColoured("Nome File:");
     setColours(4, 7);
     moveTextCursor(21, 33);
-    std::string name = editor.fileName;
-    lineInput(name, kMaxNameLength);
-    if (name.empty()) {
+    std::string typed = editor.fileName;
+    lineInput(typed, kMaxNameLength);
+    if (typed.empty()) {
         return false;
     }
+    // DOS cuts each component of a name to 8.3 before using it, so the file
+    // is made under the name the chooser will show, and ABCDEFGHIJ and
+    // ABCDEFGH are one file.
+    const std::string name = cutToShortComponents(typed);
     // A failed save keeps the melody, the name and the modified flag.
     if (!namesAFile(name)) {
         showFailureBox("Errore: impossibile salvare il file", failureReason(FailureKind::BadFileName));

@@ -17,17 +17,28 @@ std::string scoreImage(const Score& from) {
 }  // namespace
 
 // One piece, through a temporary file: a failure half-way never costs the
-// earlier file.
+// earlier file. A score may be the user's only copy, so it is synced and
+// read back before it takes the old file's place.
 void writeScoreFile(const Score& from, const std::string& path) {
-    replaceFileAtomically(path, scoreImage(from));
+    replaceDosFile(path, scoreImage(from), WriteCare::Durable);
 }
 
 void writeScoreFileToHost(const Score& from, const std::string& hostPath, const std::string& path) {
-    replaceHostFileAtomically(hostPath, path, scoreImage(from));
+    replaceHostFile(hostPath, path, scoreImage(from), WriteCare::Durable);
 }
 
 int readScoreFile(const std::string& path, Score& into, int64_t* lastInFile) {
-    const int64_t last = readScoreRecords(path, into.notes, into.texts);
+    DosFile file = openForReading(path);
+    return readScoreFile(file, into, lastInFile);
+}
+
+int readScoreFileFromHost(const std::string& hostPath, const std::string& path, Score& into, int64_t* lastInFile) {
+    DosFile file = openHostForReading(hostPath, path);
+    return readScoreFile(file, into, lastInFile);
+}
+
+int readScoreFile(DosFile& file, Score& into, int64_t* lastInFile) {
+    const int64_t last = readScoreRecords(file, into.notes, into.texts);
     if (lastInFile != nullptr) {
         *lastInFile = last;
     }

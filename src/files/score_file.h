@@ -6,13 +6,15 @@
 #include <string>
 
 #include "core/score_model.h"
+#include "platform/dos_files.h"
 
 // Writes elements 0..noteCount of notes and texts to the file, replacing
-// what it held; the old file stays as it was if anything fails. Raises
-// PlatformFailure.
+// what it held; the old file stays as it was if anything fails. A name that
+// is another file's alias makes a new file of that name (dos_files.h).
+// Raises PlatformFailure.
 void writeScoreFile(const Score& from, const std::string& path);
 
-// The same, into the host file already found for path (hostPathForDosName);
+// The same, into the host file already found for path (locateDosName);
 // failures name path.
 void writeScoreFileToHost(const Score& from, const std::string& hostPath, const std::string& path);
 
@@ -22,3 +24,10 @@ void writeScoreFileToHost(const Score& from, const std::string& hostPath, const 
 // given, receives the index the file's length gives, which is higher for a
 // file with more records than a score holds. Raises PlatformFailure.
 int readScoreFile(const std::string& path, Score& into, int64_t* lastInFile = nullptr);
+
+// The same from the host file already found for path; failures name path.
+int readScoreFileFromHost(const std::string& hostPath, const std::string& path, Score& into,
+                          int64_t* lastInFile = nullptr);
+
+// The same from a file opened for reading, which it closes.
+int readScoreFile(DosFile& file, Score& into, int64_t* lastInFile = nullptr);

@@ -66,6 +66,10 @@ RecordBytes encodeRecord(const Note& note, const std::string& text) {
 
 int64_t readScoreRecords(const std::string& dosName, std::span<Note> notes, std::span<std::string> texts) {
     DosFile file = openForReading(dosName);
+    return readScoreRecords(file, notes, texts);
+}
+
+int64_t readScoreRecords(DosFile& file, std::span<Note> notes, std::span<std::string> texts) {
     const int64_t last = lastElementIndexForLength(dosFileLength(file));
     const int64_t room = static_cast<int64_t>(notes.size()) - 1;
     const int64_t count = std::min(last, room) + 1;

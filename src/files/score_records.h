@@ -34,6 +34,9 @@ RecordBytes encodeRecord(const Note& note, const std::string& text);
 // what fitted: the caller decides about over-long files.
 int64_t readScoreRecords(const std::string& dosName, std::span<Note> notes, std::span<std::string> texts = {});
 
+// The same from a file opened for reading, which it closes.
+int64_t readScoreRecords(DosFile& file, std::span<Note> notes, std::span<std::string> texts = {});
+
 // The bytes of a score file holding these elements (texts may be shorter
 // than notes: missing ones are blank).
 std::string encodeScoreImage(std::span<const Note> notes, std::span<const std::string> texts = {});

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,62 +9,63 @@
 #include <vector>
 
 #include "platform/dos_paths.h"
+#include "platform/host_file_calls.h"
 
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask, as for any new file
+constexpr mode_t kAnyWriteBit = 0222;
+// A FIFO opened without O_NONBLOCK waits for a writer, and a terminal could
+// become the program's own: neither may happen to a name the user typed.
+constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY;
 
 [[noreturn]] void failFromErrno(int error, const std::string& dosName) {
     platformFailure(failureKindForErrno(error), dosName);
 }
 
-int openHost(const std::string& dosName, int flags) {
-    const std::string hostPath = hostPathForDosName(dosName);
-    int descriptor;
-    do {
-        descriptor = ::open(hostPath.c_str(), flags | O_CLOEXEC, kNewFileMode);
-    } while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0)
-        failFromErrno(errno, dosName);
+// What a name leads to when it is not a file.
+FailureKind nonFileKind(mode_t mode) {
+    if (S_ISDIR(mode))
+        return FailureKind::IsDirectory;
+    if (S_ISFIFO(mode))
+        return FailureKind::IsFifo;
+    if (S_ISSOCK(mode))
+        return FailureKind::IsSocket;
+    return FailureKind::IsDevice;
+}
+
+void refuseUnlessFile(mode_t mode, const std::string& dosName) {
+    if (!S_ISREG(mode))
+        platformFailure(nonFileKind(mode), dosName);
+}
+
+// Opens a host file, refusing anything else before a byte is read. A socket
+// cannot be opened at all, and a directory cannot be opened for writing:
+// what the name is then tells the user more than the host's errno.
+int openHostFile(const std::string& hostPath, const std::string& dosName, int flags) {
+    const int descriptor = hostOpen(hostPath, flags | kOpenFlags, kNewFileMode);
+    if (descriptor < 0) {
+        const int error = errno;
+        struct stat info {};
+        if (error != ENOENT && hostStat(hostPath, info) == 0)
+            refuseUnlessFile(info.st_mode, dosName);
+        failFromErrno(error, dosName);
+    }
+    struct stat info {};
+    if (hostFstat(descriptor, info) != 0) {
+        const int error = errno;
+        hostClose(descriptor);
+        failFromErrno(error, dosName);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        hostClose(descriptor);
+        platformFailure(nonFileKind(info.st_mode), dosName);
+    }
     return descriptor;
 }
 
-// Writes all bytes at an offset; false with errno set on failure.
-bool writeAllAt(int descriptor, const uint8_t* bytes, std::size_t count, off_t offset) {
-    while (count > 0) {
-        ssize_t written = ::pwrite(descriptor, bytes, count, offset);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (written == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-        offset += written;
-    }
-    return true;
-}
-
-// Reads up to count bytes at an offset, stopping at the end of the file;
-// the number read, or -1 with errno set.
-ssize_t readUpTo(int descriptor, uint8_t* bytes, std::size_t count, off_t offset) {
-    std::size_t total = 0;
-    while (total < count) {
-        ssize_t got = ::pread(descriptor, bytes + total, count - total, offset + static_cast<off_t>(total));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return -1;
-        }
-        if (got == 0)
-            break;
-        total += static_cast<std::size_t>(got);
-    }
-    return static_cast<ssize_t>(total);
+DosFile openDosFile(const std::string& dosName, int flags) {
+    return DosFile(openHostFile(hostPathForDosName(dosName), dosName, flags), dosName);
 }
 
 off_t recordOffset(int64_t recordNumber, const std::string& dosName) {
@@ -74,26 +74,98 @@ off_t recordOffset(int64_t recordNumber, const std::string& dosName) {
     return static_cast<off_t>((recordNumber - 1) * kRecordBytes);
 }
 
+const uint8_t* bytesOf(std::string_view bytes) {
+    return reinterpret_cast<const uint8_t*>(bytes.data());
+}
+
+// Whether the file holds exactly these bytes, read back through the
+// descriptor; false with errno set when the reading failed, EIO when the
+// bytes differ.
+bool holdsExactly(int descriptor, std::string_view bytes) {
+    std::vector<uint8_t> readBack(bytes.size() + 1);
+    const ssize_t got = hostReadUpTo(descriptor, readBack.data(), readBack.size(), 0);
+    if (got < 0)
+        return false;
+    if (static_cast<std::size_t>(got) != bytes.size() ||
+        std::memcmp(readBack.data(), bytes.data(), bytes.size()) != 0) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
 void syncDirectory(const std::string& hostDirectory, const std::string& dosName) {
-    int descriptor = ::open(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = hostOpen(hostDirectory, O_RDONLY | O_DIRECTORY);
     if (descriptor < 0)
         failFromErrno(errno, dosName);
     // Some file systems cannot sync a directory (EINVAL); the rename stands.
-    if (::fsync(descriptor) != 0 && errno != EINVAL && errno != ENOTSUP) {
-        int error = errno;
-        ::close(descriptor);
+    if (hostFsync(descriptor) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        const int error = errno;
+        hostClose(descriptor);
         failFromErrno(error, dosName);
     }
-    ::close(descriptor);
+    hostClose(descriptor);
 }
 
 std::string directoryOf(const std::string& hostPath) {
-    auto slash = hostPath.find_last_of('/');
+    const auto slash = hostPath.find_last_of('/');
     if (slash == std::string::npos)
         return ".";
     if (slash == 0)
         return "/";
     return hostPath.substr(0, slash);
+}
+
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return kNewFileMode & ~mask;
+}
+
+// Puts the old bytes back after a failed rewrite in place, then reports the
+// failure that made it necessary.
+[[noreturn]] void putBack(int descriptor, const std::string& old, int error, const std::string& dosName) {
+    hostWriteAllAt(descriptor, bytesOf(old), old.size(), 0);
+    hostFtruncate(descriptor, static_cast<off_t>(old.size()));
+    hostFsync(descriptor);
+    hostClose(descriptor);
+    failFromErrno(error, dosName);
+}
+
+// The file in a directory that takes no new file: its own bytes are
+// overwritten, so it keeps its owner, group and mode by itself. There is no
+// copy elsewhere, so the old bytes are held in memory until the new ones are
+// synced (whatever the care asked for) and put back on any failure.
+void rewriteInPlace(const std::string& hostPath, const std::string& dosName, std::string_view bytes, WriteCare care) {
+    const int descriptor = openHostFile(hostPath, dosName, O_RDWR);
+    struct stat info {};
+    if (hostFstat(descriptor, info) != 0) {
+        const int error = errno;
+        hostClose(descriptor);
+        failFromErrno(error, dosName);
+    }
+    std::string old(static_cast<std::size_t>(info.st_size), '\0');
+    const ssize_t got = hostReadUpTo(descriptor, reinterpret_cast<uint8_t*>(old.data()), old.size(), 0);
+    if (got < 0 || static_cast<std::size_t>(got) != old.size()) {
+        const int error = got < 0 ? errno : EIO;
+        hostClose(descriptor);
+        failFromErrno(error, dosName);
+    }
+    if (!hostWriteAllAt(descriptor, bytesOf(bytes), bytes.size(), 0))
+        putBack(descriptor, old, errno, dosName);
+    if (hostFtruncate(descriptor, static_cast<off_t>(bytes.size())) != 0)
+        putBack(descriptor, old, errno, dosName);
+    if (hostFsync(descriptor) != 0)
+        putBack(descriptor, old, errno, dosName);
+    if (care == WriteCare::Durable && !holdsExactly(descriptor, bytes))
+        putBack(descriptor, old, errno, dosName);
+    if (hostClose(descriptor) != 0) {
+        const int error = errno;
+        const int again = hostOpen(hostPath, O_RDWR | kOpenFlags);
+        if (again >= 0)
+            putBack(again, old, error, dosName);
+        failFromErrno(error, dosName);
+    }
 }
 
 }  // namespace
@@ -108,10 +180,11 @@ FailureKind failureKindForErrno(int error) {
         case EACCES:
         case EPERM:
         case EROFS:
-        case EISDIR:
         case ETXTBSY:
         case EBUSY:
             return FailureKind::PermissionDenied;
+        case EISDIR:
+            return FailureKind::IsDirectory;
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
@@ -136,7 +209,7 @@ DosFile::DosFile(DosFile&& other) noexcept
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
     if (this != &other) {
         if (descriptor_ >= 0)
-            ::close(descriptor_);
+            hostClose(descriptor_);
         descriptor_ = std::exchange(other.descriptor_, -1);
         dosName_ = std::move(other.dosName_);
     }
@@ -145,32 +218,36 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
 
 DosFile::~DosFile() {
     if (descriptor_ >= 0)
-        ::close(descriptor_);
+        hostClose(descriptor_);
 }
 
 DosFile openRecordFile(const std::string& dosName) {
-    return DosFile(openHost(dosName, O_RDWR | O_CREAT), dosName);
+    return openDosFile(dosName, O_RDWR | O_CREAT);
 }
 
 DosFile openForReading(const std::string& dosName) {
-    return DosFile(openHost(dosName, O_RDONLY), dosName);
+    return openDosFile(dosName, O_RDONLY);
+}
+
+DosFile openHostForReading(const std::string& hostPath, const std::string& dosName) {
+    return DosFile(openHostFile(hostPath, dosName, O_RDONLY), dosName);
 }
 
 DosFile openByteFile(const std::string& dosName) {
-    return DosFile(openHost(dosName, O_RDWR | O_CREAT), dosName);
+    return openDosFile(dosName, O_RDWR | O_CREAT);
 }
 
 RecordBytes readRecord(DosFile& file, int64_t recordNumber) {
     RecordBytes record{};
-    if (readUpTo(file.descriptor(), record.data(), record.size(), recordOffset(recordNumber, file.dosName())) < 0)
+    if (hostReadUpTo(file.descriptor(), record.data(), record.size(), recordOffset(recordNumber, file.dosName())) < 0)
         failFromErrno(errno, file.dosName());
     return record;
 }
 
 std::string readBytesAt(DosFile& file, int64_t offset, std::size_t count) {
     std::string bytes(count, '\0');
-    ssize_t got =
-        readUpTo(file.descriptor(), reinterpret_cast<uint8_t*>(bytes.data()), count, static_cast<off_t>(offset));
+    const ssize_t got =
+        hostReadUpTo(file.descriptor(), reinterpret_cast<uint8_t*>(bytes.data()), count, static_cast<off_t>(offset));
     if (got < 0)
         failFromErrno(errno, file.dosName());
     bytes.resize(static_cast<std::size_t>(got));
@@ -178,19 +255,19 @@ std::string readBytesAt(DosFile& file, int64_t offset, std::size_t count) {
 }
 
 void writeRecord(DosFile& file, int64_t recordNumber, const RecordBytes& record) {
-    if (!writeAllAt(file.descriptor(), record.data(), record.size(), recordOffset(recordNumber, file.dosName())))
+    if (!hostWriteAllAt(file.descriptor(), record.data(), record.size(), recordOffset(recordNumber, file.dosName())))
         failFromErrno(errno, file.dosName());
 }
 
 int64_t dosFileLength(DosFile& file) {
     struct stat info {};
-    if (::fstat(file.descriptor(), &info) != 0)
+    if (hostFstat(file.descriptor(), info) != 0)
         failFromErrno(errno, file.dosName());
     return static_cast<int64_t>(info.st_size);
 }
 
 void writeBytesAtStart(DosFile& file, std::string_view bytes) {
-    if (!writeAllAt(file.descriptor(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0))
+    if (!hostWriteAllAt(file.descriptor(), bytesOf(bytes), bytes.size(), 0))
         failFromErrno(errno, file.dosName());
 }
 
@@ -199,87 +276,89 @@ void closeDosFile(DosFile& file) {
         return;
     const std::string dosName = file.dosName();
     // A failing close can be the first report of a lost write.
-    if (::close(file.release()) != 0 && errno != EINTR)
+    if (hostClose(file.release()) != 0)
         failFromErrno(errno, dosName);
 }
 
 void deleteDosFile(const std::string& dosName) {
-    const std::string hostPath = hostPathForDosName(dosName);
-    if (::unlink(hostPath.c_str()) != 0)
+    if (hostUnlink(hostPathForDosName(dosName)) != 0)
         failFromErrno(errno, dosName);
 }
 
-void replaceFileAtomically(const std::string& dosName, std::string_view bytes) {
-    replaceHostFileAtomically(hostPathForDosName(dosName), dosName, bytes);
+void replaceDosFile(const std::string& dosName, std::string_view bytes, WriteCare care) {
+    replaceHostFile(locateDosName(dosName, NameMatch::HostNameOnly).hostPath(), dosName, bytes, care);
 }
 
-void replaceHostFileAtomically(const std::string& hostPathOfName, const std::string& dosName, std::string_view bytes) {
+void replaceHostFile(const std::string& hostPathOfName, const std::string& dosName, std::string_view bytes,
+                     WriteCare care) {
     std::string hostPath = hostPathOfName;
-
-    // Replace the file a symbolic link points at, not the link itself.
-    mode_t mode = 0;
-    bool oldExists = false;
-    struct stat info {};
-    if (::lstat(hostPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char* target = ::realpath(hostPath.c_str(), nullptr);
-        if (target != nullptr) {
+    struct stat old {};
+    if (hostLstat(hostPath, old) == 0 && S_ISLNK(old.st_mode)) {
+        if (char* target = ::realpath(hostPath.c_str(), nullptr)) {
             hostPath = target;
             std::free(target);
         }
     }
-    if (::stat(hostPath.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode))
+    bool oldExists = false;
+    if (hostStat(hostPath, old) == 0) {
+        refuseUnlessFile(old.st_mode, dosName);
+        // No write bit at all is DOS's read-only attribute, which binds root
+        // too; otherwise the kernel judges for this user. The directory's
+        // permission alone never lets a user replace a file not theirs to
+        // write.
+        if ((old.st_mode & kAnyWriteBit) == 0)
             platformFailure(FailureKind::PermissionDenied, dosName);
-        // A file with no write permission is read-only for DOS, even to root.
-        if ((info.st_mode & 0222) == 0)
-            platformFailure(FailureKind::PermissionDenied, dosName);
+        if (hostAccessWrite(hostPath) != 0)
+            failFromErrno(errno, dosName);
         oldExists = true;
-        mode = info.st_mode & 07777;
     } else if (errno != ENOENT) {
         failFromErrno(errno, dosName);
     }
 
     const std::string directory = directoryOf(hostPath);
-    std::string base = hostPath.substr(hostPath.find_last_of('/') + 1);
+    const std::string base = hostPath.substr(hostPath.find_last_of('/') + 1);
     std::string temporary = directory + "/." + base.substr(0, 200) + ".XXXXXX";
-    std::vector<char> pattern(temporary.begin(), temporary.end());
-    pattern.push_back('\0');
-    int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (descriptor < 0)
+    const int descriptor = hostMakeTemporary(temporary);
+    if (descriptor < 0) {
+        if (oldExists && (errno == EACCES || errno == EPERM)) {
+            rewriteInPlace(hostPath, dosName, bytes, care);
+            return;
+        }
         failFromErrno(errno, dosName);
-    temporary = pattern.data();
+    }
 
     auto abandon = [&](int error) {
-        ::close(descriptor);
-        ::unlink(temporary.c_str());
+        hostClose(descriptor);
+        hostUnlink(temporary);
         failFromErrno(error, dosName);
     };
-    if (!oldExists) {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = kNewFileMode & ~mask;
+    if (!hostWriteAllAt(descriptor, bytesOf(bytes), bytes.size(), 0))
+        abandon(errno);
+    if (care == WriteCare::Durable) {
+        if (hostFsync(descriptor) != 0)
+            abandon(errno);
+        if (!holdsExactly(descriptor, bytes))
+            abandon(errno);
     }
-    if (!writeAllAt(descriptor, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0))
+    if (oldExists) {
+        // The owner and group as far as this user may give them; root keeps
+        // both, a member of the old group keeps the group.
+        if (hostFchown(descriptor, old.st_uid, old.st_gid) != 0)
+            hostFchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
+    }
+    // After the change of owner, which clears the set-id bits.
+    if (hostFchmod(descriptor, oldExists ? old.st_mode & 07777 : newFileMode()) != 0)
         abandon(errno);
-    if (::fsync(descriptor) != 0)
-        abandon(errno);
-    std::vector<uint8_t> readBack(bytes.size() + 1);
-    ssize_t got = readUpTo(descriptor, readBack.data(), readBack.size(), 0);
-    if (got < 0)
-        abandon(errno);
-    if (static_cast<std::size_t>(got) != bytes.size() || std::memcmp(readBack.data(), bytes.data(), bytes.size()) != 0)
-        abandon(EIO);
-    if (::fchmod(descriptor, mode) != 0)
-        abandon(errno);
-    if (::close(descriptor) != 0) {
-        int error = errno;
-        ::unlink(temporary.c_str());
+    if (hostClose(descriptor) != 0) {
+        const int error = errno;
+        hostUnlink(temporary);
         failFromErrno(error, dosName);
     }
-    if (::rename(temporary.c_str(), hostPath.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temporary.c_str());
+    if (hostRename(temporary, hostPath) != 0) {
+        const int error = errno;
+        hostUnlink(temporary);
         failFromErrno(error, dosName);
     }
-    syncDirectory(directory, dosName);
+    if (care == WriteCare::Durable)
+        syncDirectory(directory, dosName);
 }

@@ -2,7 +2,8 @@
 // The DOS file services of both programs, on host files: files of 32-byte
 // records, byte files, length, delete, and a whole-file replace that never
 // leaves a half-written file. Names are DOS names (see dos_paths.h). Every
-// failure raises PlatformFailure with the kind DOS would report.
+// failure raises PlatformFailure with the kind DOS would report. The host
+// calls themselves are made through host_file_calls.h.
 
 #include <array>
 #include <cstdint>
@@ -37,6 +38,10 @@ private:
     std::string dosName_;
 };
 
+// Every open refuses at once, without waiting, a name that leads to
+// anything but a file: a directory, a FIFO, a device or a socket (IsDirectory,
+// IsFifo, IsDevice, IsSocket).
+
 // Opens for 32-byte record access (read and write), creating a missing file.
 DosFile openRecordFile(const std::string& dosName);
 
@@ -54,6 +59,10 @@ int64_t dosFileLength(DosFile& file);
 // Opens for reading only; a missing file is FileNotFound.
 DosFile openForReading(const std::string& dosName);
 
+// The same for a host file already found for a DOS name (locateDosName);
+// failures name dosName.
+DosFile openHostForReading(const std::string& hostPath, const std::string& dosName);
+
 // Opens for byte access (read and write), creating a missing file.
 DosFile openByteFile(const std::string& dosName);
 
@@ -63,17 +72,32 @@ void writeBytesAtStart(DosFile& file, std::string_view bytes);
 void closeDosFile(DosFile& file);
 void deleteDosFile(const std::string& dosName);
 
-// Replaces the whole file (or creates it) with the bytes: they go to a
-// temporary file in the same directory, which is synced, read back and
-// compared, then renamed over the old file, and the directory is synced. The
-// old file's permission bits are kept; a read-only old file is refused
-// (PermissionDenied) as DOS refuses to write it. Any failure before the rename
-// leaves the old file as it was and no temporary file behind.
-void replaceFileAtomically(const std::string& dosName, std::string_view bytes);
+// How much a whole-file replace does to be sure of the new bytes.
+enum class WriteCare {
+    // A file that is made again in a moment (a MIDI file from its score):
+    // no sync, no reading back.
+    Quick,
+    // A file that may be the user's only copy (a score): the new bytes are
+    // synced and read back before they replace the old ones, and the
+    // directory is synced after.
+    Durable,
+};
 
-// The same for a host file already found for a DOS name (hostPathForDosName);
-// failures name dosName.
-void replaceHostFileAtomically(const std::string& hostPath, const std::string& dosName, std::string_view bytes);
+// Replaces the whole file (or creates it) with the bytes. The new bytes go to
+// a temporary file in the same directory that is renamed over the old file;
+// any failure before the rename leaves the old file as it was and no
+// temporary behind. The old file is replaced only when this user may write
+// it, and one with no write permission at all is read-only as on DOS, even
+// to root (PermissionDenied); the new file keeps the old one's owner, group
+// and permission bits wherever the user may set them. Where the directory
+// takes no new file but the old file is writable, the file is rewritten in
+// place and synced, and any failure puts its old bytes back. A symbolic link
+// is followed: the file it points at is replaced.
+void replaceHostFile(const std::string& hostPath, const std::string& dosName, std::string_view bytes, WriteCare care);
+
+// The same for a DOS name, whose last component is matched by host name only
+// (NameMatch::HostNameOnly): an alias never leads a new file onto another.
+void replaceDosFile(const std::string& dosName, std::string_view bytes, WriteCare care);
 
 // The failure DOS would report for a host errno.
 FailureKind failureKindForErrno(int error);

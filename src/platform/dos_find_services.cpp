@@ -152,6 +152,11 @@ bool fillNextEntry(uint16_t index) {
         if (::stat(statPath.c_str(), &info) != 0) {
             continue;  // gone since find first
         }
+        // DOS has only files and directories: a FIFO, a device or a socket
+        // is no entry of its, and opening one could wait for ever.
+        if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+            continue;
+        }
         const std::string hostName = std::filesystem::path(entry.hostPath).filename().string();
         const uint8_t attribute = entry.hostPath.empty() ? kDirectory : attributeOf(hostName, info);
         if (!maskAdmits(attribute, search.mask)) {
@@ -275,8 +280,12 @@ void dosFindFirst(SegmentRegisters& r) {
         }
     }
     try {
+        // An alias whose extension was cut from a longer one (TUNE~1.CTV for
+        // tune.ctv1) answers only a pattern that takes any extension: a
+        // search for score files finds the files whose own extension is CTV.
+        const bool anyExtension = patternTakesAnyExtension(namePattern);
         for (const DosDirectoryEntry& entry : listDosDirectory(directory)) {
-            if (matchesDosPattern(namePattern, entry.shortName)) {
+            if (matchesDosPattern(namePattern, entry.shortName) && (entry.ownExtension || anyExtension)) {
                 search.entries.push_back(FoundEntry{entry.shortName, entry.hostPath, entry.isDirectory});
             }
         }

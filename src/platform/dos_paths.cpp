@@ -100,21 +100,35 @@ std::string makeAlias(const std::string& hostName, const std::set<std::string>& 
     }
 }
 
-// The entry a DOS component names: its short name first (so that what a
-// listing shows opens that file), then the exact host name, then the host
-// name ignoring case.
-const DosDirectoryEntry* findComponent(const std::vector<DosDirectoryEntry>& entries, const std::string& component) {
-    const std::string upper = upperAscii(component);
-    for (const auto& entry : entries)
-        if (entry.shortName == upper)
-            return &entry;
-    for (const auto& entry : entries)
-        if (entry.hostName == component)
-            return &entry;
-    for (const auto& entry : entries)
-        if (upperAscii(entry.hostName) == upper)
-            return &entry;
-    return nullptr;
+// Where a host name's extension starts, as DOS would see it: after the last
+// dot, the leading dots of a hidden name not counting; npos for none.
+std::size_t extensionDot(const std::string& hostName) {
+    const auto firstKept = hostName.find_first_not_of('.');
+    const auto dot = hostName.find_last_of('.');
+    return firstKept == std::string::npos || dot == std::string::npos || dot < firstKept ? std::string::npos : dot;
+}
+
+std::string hostExtensionOf(const std::string& hostName) {
+    const auto dot = extensionDot(hostName);
+    return dot == std::string::npos ? std::string() : hostName.substr(dot + 1);
+}
+
+std::string shortExtensionOf(const std::string& shortName) {
+    const auto dot = shortName.find('.');
+    return dot == std::string::npos ? std::string() : shortName.substr(dot + 1);
+}
+
+// The entry a DOS component names, by the rule asked for.
+int findComponent(const std::vector<DosDirectoryEntry>& entries, const std::string& component, NameMatch match) {
+    if (match == NameMatch::ShortNameFirst) {
+        const std::string upper = upperAscii(component);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].shortName == upper) {
+                return static_cast<int>(i);
+            }
+        }
+    }
+    return findHostName(entries, component);
 }
 
 std::vector<std::string> splitComponents(const std::string& path) {
@@ -182,6 +196,7 @@ std::vector<DosDirectoryEntry> listDosDirectory(const std::string& hostDirectory
             continue;
         entry.shortName = makeAlias(entry.hostName, taken);
         taken.insert(entry.shortName);
+        entry.ownExtension = shortExtensionOf(entry.shortName) == upperAscii(hostExtensionOf(entry.hostName));
     }
     return entries;
 }
@@ -190,7 +205,73 @@ int currentDosDrive() {
     return kDriveC;
 }
 
-std::string hostPathForDosName(const std::string& dosName) {
+std::string DosNameOnHost::hostPath() const {
+    if (found >= 0) {
+        return entries[static_cast<std::size_t>(found)].hostPath;
+    }
+    return lastComponent.empty() ? hostDirectory : joinHostPath(hostDirectory, lastComponent);
+}
+
+int findHostName(const std::vector<DosDirectoryEntry>& entries, const std::string& hostName) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].hostName == hostName) {
+            return static_cast<int>(i);
+        }
+    }
+    const std::string upper = upperAscii(hostName);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (upperAscii(entries[i].hostName) == upper) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::string withHostExtension(const std::string& hostName, const std::string& extension) {
+    const auto dot = extensionDot(hostName);
+    const std::string old = hostExtensionOf(hostName);
+    std::string fresh = extension;
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        const bool lower = i < old.size() && old[i] >= 'a' && old[i] <= 'z';
+        if (lower && fresh[i] >= 'A' && fresh[i] <= 'Z') {
+            fresh[i] = static_cast<char>(fresh[i] - 'A' + 'a');
+        }
+    }
+    return hostName.substr(0, dot) + "." + fresh;
+}
+
+std::string cutToShortComponents(const std::string& dosName) {
+    constexpr std::size_t kBaseChars = 8;
+    constexpr std::size_t kExtensionChars = 3;
+    const bool hasDrive = dosName.size() >= 2 && dosName[1] == ':';
+    std::string result = hasDrive ? dosName.substr(0, 2) : std::string();
+    const std::string rest = hasDrive ? dosName.substr(2) : dosName;
+    std::string component;
+    auto flush = [&] {
+        if (component == "." || component == "..") {
+            result += component;
+        } else {
+            const auto dot = component.find('.');
+            result += component.substr(0, std::min(dot, kBaseChars));
+            if (dot != std::string::npos) {
+                result += "." + component.substr(dot + 1, kExtensionChars);
+            }
+        }
+        component.clear();
+    };
+    for (char c : rest) {
+        if (c == '\\' || c == '/') {
+            flush();
+            result += c;
+        } else {
+            component += c;
+        }
+    }
+    flush();
+    return result;
+}
+
+DosNameOnHost locateDosName(const std::string& dosName, NameMatch match) {
     if (dosName.empty())
         platformFailure(FailureKind::BadFileName, dosName);
     std::string rest = dosName;
@@ -219,6 +300,7 @@ std::string hostPathForDosName(const std::string& dosName) {
             platformFailure(FailureKind::BadFileName, dosName);
     }
 
+    DosNameOnHost located;
     std::string current;
     if (fromRoot) {
         current = "/";
@@ -231,10 +313,11 @@ std::string hostPathForDosName(const std::string& dosName) {
     for (std::size_t i = 0; i < components.size(); ++i) {
         const std::string& component = components[i];
         const bool last = i + 1 == components.size();
-        if (component == ".")
-            continue;
-        if (component == "..") {
-            current = parentHostPath(current);
+        if (component == "." || component == "..") {
+            if (component == "..")
+                current = parentHostPath(current);
+            if (last)
+                located.hostDirectory = current;  // the name is that directory itself
             continue;
         }
         std::vector<DosDirectoryEntry> entries;
@@ -243,12 +326,21 @@ std::string hostPathForDosName(const std::string& dosName) {
         } catch (const PlatformFailure& failure) {
             platformFailure(failure.kind(), dosName);  // the user knows the DOS name, not the host path
         }
-        const DosDirectoryEntry* found = findComponent(entries, component);
-        if (last)
-            return found ? found->hostPath : joinHostPath(current, component);
-        if (found == nullptr || !found->isDirectory)
+        const int found = findComponent(entries, component, last ? match : NameMatch::ShortNameFirst);
+        if (last) {
+            located.hostDirectory = current;
+            located.entries = std::move(entries);
+            located.lastComponent = component;
+            located.found = found;
+            break;
+        }
+        if (found < 0 || !entries[static_cast<std::size_t>(found)].isDirectory)
             platformFailure(FailureKind::PathNotFound, dosName);
-        current = found->hostPath;
+        current = entries[static_cast<std::size_t>(found)].hostPath;
     }
-    return current;
+    return located;
+}
+
+std::string hostPathForDosName(const std::string& dosName) {
+    return locateDosName(dosName, NameMatch::ShortNameFirst).hostPath();
 }

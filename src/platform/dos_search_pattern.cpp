@@ -52,3 +52,13 @@ bool matchesDosPattern(const std::string& pattern, const std::string& name) {
     }
     return true;
 }
+
+bool patternTakesAnyExtension(const std::string& pattern) {
+    const EntryName wanted = spread(pattern);
+    for (size_t i = kBaseChars; i < wanted.size(); ++i) {
+        if (wanted[i] != '?') {
+            return false;
+        }
+    }
+    return true;
+}

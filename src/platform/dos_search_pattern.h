@@ -8,3 +8,7 @@
 #include <string>
 
 bool matchesDosPattern(const std::string& pattern, const std::string& name);
+
+// Whether the pattern's extension is all wildcards ("*.*", "SONG.???"), so
+// that it takes any extension at all.
+bool patternTakesAnyExtension(const std::string& pattern);

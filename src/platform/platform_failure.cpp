@@ -16,6 +16,14 @@ const char* failureMessage(FailureKind kind) {
             return "Disk not ready";
         case FailureKind::PermissionDenied:
             return "Permission denied";
+        case FailureKind::IsDirectory:
+            return "Not a file (a directory)";
+        case FailureKind::IsFifo:
+            return "Not a file (a FIFO)";
+        case FailureKind::IsDevice:
+            return "Not a file (a device)";
+        case FailureKind::IsSocket:
+            return "Not a file (a socket)";
         case FailureKind::StringTooLong:
             return "String too long";
         case FailureKind::DisplayUnavailable:

@@ -12,6 +12,13 @@ enum class FailureKind {
     DiskFull,
     DiskNotReady,
     PermissionDenied,
+    // A name that leads to something other than a file: DOS has none of
+    // these, and reading one could wait for ever (a FIFO) or never end (a
+    // device).
+    IsDirectory,
+    IsFifo,
+    IsDevice,
+    IsSocket,
     StringTooLong,
     DisplayUnavailable,
     Other,

@@ -21,13 +21,17 @@ void centrePointer() {
     uint16_t dx = kCentreY;
     mouseCall(ax, bx, cx, dx);
 }
-}  // namespace
 
-std::string pollInput() {
-    std::string key = pollKey();
-    if (!key.empty()) {
-        return key;
-    }
+struct MouseReading {
+    std::string motion;  // the arrow a movement stands for, or empty
+    bool left = false;
+    bool right = false;
+};
+
+// Starts the mouse on first use (reset and centred) and reads it; a movement
+// puts the pointer back in the centre, so each one is counted once.
+MouseReading readMouse() {
+    MouseReading reading;
     if (!mouseStarted) {
         mouseStarted = true;
         mouseReset();
@@ -36,39 +40,70 @@ std::string pollInput() {
         }
     }
     if (!mousePresent) {
-        return {};
+        return reading;
     }
     int16_t y = 0;
     int16_t x = 0;
-    bool left = false;
-    bool right = false;
     bool middle = false;
-    mouseRead(y, x, left, right, middle);
+    mouseRead(y, x, reading.left, reading.right, middle);
     // Rounded to whole cells, halves to even: a movement needs 5 pixels.
     const double cellY = std::nearbyint(y / kCellDivisor);
     const double cellX = std::nearbyint(x / kCellDivisor);
     if (cellY < kCentreCellY) {
-        key = kKeyUp;
+        reading.motion = kKeyUp;
     }
     if (cellY > kCentreCellY) {
-        key = kKeyDown;
+        reading.motion = kKeyDown;
     }
     if (cellX < kCentreCellX) {
-        key = kKeyLeft;
+        reading.motion = kKeyLeft;
     }
     if (cellX > kCentreCellX) {
-        key = kKeyRight;
+        reading.motion = kKeyRight;
     }
-    if (!key.empty()) {
+    if (!reading.motion.empty()) {
         centrePointer();
     }
-    if (left) {
+    return reading;
+}
+
+}  // namespace
+
+std::string pollInput() {
+    std::string key = pollKey();
+    if (!key.empty()) {
+        return key;
+    }
+    const MouseReading mouse = readMouse();
+    key = mouse.motion;
+    if (mouse.left) {
         key = kKeyEnter;
     }
-    if (right) {
+    if (mouse.right) {
         key = kKeyEsc;
     }
     return key;
+}
+
+std::string waitKeyOrClick() {
+    // A button still down from the click that led here is not a new click:
+    // it counts only once it has been let go and pressed again. The mouse is
+    // read before the first key poll, which is where a host hands over input.
+    bool held = true;
+    for (bool first = true;; first = false) {
+        if (!first) {
+            std::string key = pollKey();
+            if (!key.empty()) {
+                return key;
+            }
+        }
+        const MouseReading mouse = readMouse();
+        if (!mouse.left && !mouse.right) {
+            held = false;
+        } else if (!held) {
+            return mouse.right ? kKeyEsc : kKeyEnter;
+        }
+    }
 }
 
 std::string waitKey() {

@@ -9,5 +9,10 @@
 std::string pollInput();
 // Polls until something arrives; never empty.
 std::string waitKey();
+// Polls until a key or a click of the left (Enter) or right (Esc) button;
+// mouse movements are let pass, and a button already down when the wait
+// begins counts only once released and pressed again. For a message that
+// must stay until the user answers it.
+std::string waitKeyOrClick();
 // Discards everything that is waiting, including a held button's Enters.
 void flushKeys();

@@ -5,7 +5,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
@@ -108,6 +111,57 @@ TEST_F(DirectoryScanTest, ALongHostNameIsListedUnderItsAlias) {
     const auto listed = lines("*.CTV");
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].substr(0, 13), "MYFAVO~1.CTV ");
+}
+
+// The list the chooser gets: the files whose own extension is CTV in any
+// case, and nothing that is no file.
+TEST_F(DirectoryScanTest, TheScoreFilesAreTheFilesWhoseOwnExtensionIsCtv) {
+    enum class Kind { File, Fifo, Device, Socket };
+    const struct {
+        const char* hostName;
+        Kind kind;
+        const char* listedAs;  // empty: not listed
+    } cases[] = {
+        {"A.CTV", Kind::File, "A.CTV"},   {"b.ctv", Kind::File, "B.CTV"},
+        {"Cc.Ctv", Kind::File, "CC.CTV"}, {"d long name.ctv", Kind::File, "DLONGN~1.CTV"},
+        {"e.ctv~", Kind::File, ""},       {"f.ctv1", Kind::File, ""},
+        {"g.ctvz", Kind::File, ""},       {"h.c t v", Kind::File, ""},
+        {"I.CTV", Kind::Fifo, ""},        {"J.CTV", Kind::Device, ""},
+        {"K.CTV", Kind::Socket, ""},
+    };
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        switch (c.kind) {
+            case Kind::File:
+                writeHostFile(c.hostName, "");
+                break;
+            case Kind::Fifo:
+                ASSERT_EQ(::mkfifo(c.hostName, 0666), 0);
+                break;
+            case Kind::Device:
+                std::filesystem::create_symlink("/dev/null", c.hostName);
+                break;
+            case Kind::Socket: {
+                const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                std::string(c.hostName).copy(address.sun_path, sizeof address.sun_path - 1);
+                ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+                ::close(socket);
+                break;
+            }
+        }
+        if (*c.listedAs != '\0') {
+            expected.push_back(c.listedAs);
+        }
+    }
+    std::vector<std::string> names;
+    for (const std::string& line : lines("*.CTV")) {
+        names.push_back(line.substr(0, line.find(' ')));
+    }
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(DirectoryScanTest, UnusableDrivesHaveNoCapacityAndNoEntries) {

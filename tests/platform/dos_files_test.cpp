@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -10,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/dos_paths.h"
+#include "support/as_nobody.h"
 #include "support/scratch_directory.h"
 
 namespace fs = std::filesystem;
@@ -88,7 +92,7 @@ TEST_F(DosFilesTest, FailuresCarryTheKindDosWouldReport) {
     EXPECT_EQ(failureOf([] { openForReading("MISSING.CTV"); }), FailureKind::FileNotFound);
     EXPECT_EQ(failureOf([] { openForReading("NODIR\\SONG.CTV"); }), FailureKind::PathNotFound);
     EXPECT_EQ(failureOf([] { openRecordFile("A:\\SONG.CTV"); }), FailureKind::DiskNotReady);
-    EXPECT_EQ(failureOf([] { openRecordFile("SUB"); }), FailureKind::PermissionDenied);  // a directory
+    EXPECT_EQ(failureOf([] { openRecordFile("SUB"); }), FailureKind::IsDirectory);
     EXPECT_EQ(failureOf([] { deleteDosFile("MISSING.CTV"); }), FailureKind::FileNotFound);
     EXPECT_EQ(failureOf([] { openRecordFile("SO?G.CTV"); }), FailureKind::BadFileName);
     EXPECT_TRUE(hostNames() == (std::vector<std::string>{"ro.ctv", "sub"}));  // nothing created by a failure
@@ -109,12 +113,12 @@ TEST(DosFileErrors, ErrnoMapsToDosFailures) {
 TEST_F(DosFilesTest, ReplaceWritesTheWholeFileAndKeepsPermissions) {
     writeHostFile("song.mid", std::string(500, 'o'));
     ::chmod((root_ / "song.mid").c_str(), 0640);
-    replaceFileAtomically("SONG.MID", "new");
+    replaceDosFile("SONG.MID", "new", WriteCare::Durable);
     EXPECT_EQ(readHostFile("song.mid"), "new");  // the existing file, found ignoring case, replaced whole
     struct stat info {};
     ASSERT_EQ(::stat((root_ / "song.mid").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-    replaceFileAtomically("FRESH.MID", std::string("\0\x01", 2));
+    replaceDosFile("FRESH.MID", std::string("\0\x01", 2), WriteCare::Durable);
     EXPECT_EQ(readHostFile("FRESH.MID"), std::string("\0\x01", 2));
     EXPECT_TRUE(hostNames() == (std::vector<std::string>{"FRESH.MID", "song.mid"}));  // no temporary left
 }
@@ -122,7 +126,7 @@ TEST_F(DosFilesTest, ReplaceWritesTheWholeFileAndKeepsPermissions) {
 TEST_F(DosFilesTest, ReplaceFollowsASymbolicLink) {
     writeHostFile("target.mid", "old");
     fs::create_symlink(root_ / "target.mid", root_ / "link.mid");
-    replaceFileAtomically("LINK.MID", "new");
+    replaceDosFile("LINK.MID", "new", WriteCare::Durable);
     EXPECT_TRUE(fs::is_symlink(root_ / "link.mid"));
     EXPECT_EQ(readHostFile("target.mid"), "new");
 }
@@ -131,8 +135,9 @@ TEST_F(DosFilesTest, FailedReplaceLeavesTheOldFileAndNoTemporary) {
     writeHostFile("song.mid", "old contents");
     writeHostFile("ro.mid", "read only");
     ::chmod((root_ / "ro.mid").c_str(), 0444);
-    EXPECT_EQ(failureOf([] { replaceFileAtomically("RO.MID", "new"); }), FailureKind::PermissionDenied);
-    EXPECT_EQ(failureOf([] { replaceFileAtomically("NODIR\\SONG.MID", "new"); }), FailureKind::PathNotFound);
+    EXPECT_EQ(failureOf([] { replaceDosFile("RO.MID", "new", WriteCare::Durable); }), FailureKind::PermissionDenied);
+    EXPECT_EQ(failureOf([] { replaceDosFile("NODIR\\SONG.MID", "new", WriteCare::Durable); }),
+              FailureKind::PathNotFound);
 
     // A full disk, made by a file size limit below the new contents.
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
@@ -141,7 +146,7 @@ TEST_F(DosFilesTest, FailedReplaceLeavesTheOldFileAndNoTemporary) {
     rlimit small = saved;
     small.rlim_cur = 100;
     ::setrlimit(RLIMIT_FSIZE, &small);
-    FailureKind full = failureOf([] { replaceFileAtomically("SONG.MID", std::string(1000, 'n')); });
+    FailureKind full = failureOf([] { replaceDosFile("SONG.MID", std::string(1000, 'n'), WriteCare::Durable); });
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(full, FailureKind::DiskFull);
@@ -149,6 +154,244 @@ TEST_F(DosFilesTest, FailedReplaceLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(readHostFile("song.mid"), "old contents");
     EXPECT_EQ(readHostFile("ro.mid"), "read only");
     EXPECT_TRUE(hostNames() == (std::vector<std::string>{"ro.mid", "song.mid"}));
+}
+
+// Something that is no file, under a name in the current directory.
+enum class Node { Fifo, Device, Directory, Socket };
+
+void makeNode(Node node, const std::string& name) {
+    switch (node) {
+        case Node::Fifo:
+            ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0);
+            break;
+        case Node::Device:
+            fs::create_symlink("/dev/zero", name);
+            break;
+        case Node::Directory:
+            fs::create_directory(name);
+            break;
+        case Node::Socket: {
+            const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            ASSERT_GE(socket, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            name.copy(address.sun_path, sizeof address.sun_path - 1);
+            ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            ::close(socket);  // the socket's name stays
+            break;
+        }
+    }
+}
+
+// Reading a FIFO would wait for a writer for ever and a device never ends:
+// every open and every replace refuses them at once, saying what they are,
+// and leaves them as they were.
+TEST_F(DosFilesTest, NamesThatAreNoFileAreRefusedAtOnceSayingWhatTheyAre) {
+    const struct {
+        Node node;
+        FailureKind kind;
+    } nodes[] = {{Node::Fifo, FailureKind::IsFifo},
+                 {Node::Device, FailureKind::IsDevice},
+                 {Node::Directory, FailureKind::IsDirectory},
+                 {Node::Socket, FailureKind::IsSocket}};
+    const struct {
+        const char* what;
+        void (*operation)();
+    } operations[] = {
+        {"open for reading", [] { openForReading("NODE.CTV"); }},
+        {"open for records", [] { openRecordFile("NODE.CTV"); }},
+        {"open for bytes", [] { openByteFile("NODE.CTV"); }},
+        {"quick replace", [] { replaceDosFile("NODE.CTV", "new", WriteCare::Quick); }},
+        {"durable replace", [] { replaceDosFile("NODE.CTV", "new", WriteCare::Durable); }},
+    };
+    for (const auto& n : nodes) {
+        makeNode(n.node, "node.ctv");
+        const fs::file_type type = fs::status("node.ctv").type();
+        for (const auto& o : operations) {
+            EXPECT_EQ(failureOf(o.operation), n.kind) << o.what << " of " << failureMessage(n.kind);
+            EXPECT_EQ(fs::status("node.ctv").type(), type) << o.what;
+            EXPECT_TRUE(hostNames() == std::vector<std::string>{"node.ctv"}) << o.what;
+        }
+        fs::remove("node.ctv");
+    }
+}
+
+// A name written to is looked for by its host name in any case, never as
+// another file's alias: CANCI_~1.MID is the alias of cancióz.mid, and
+// writing CANCI_~1.MID makes a file of that name beside it.
+TEST_F(DosFilesTest, ReplaceFindsTheOldFileByItsHostNameNeverThroughAnAlias) {
+    const struct {
+        std::vector<std::string> files;
+        const char* dosName;
+        const char* written;
+    } cases[] = {
+        {{"song.mid"}, "SONG.MID", "song.mid"},
+        {{"SONG.MID", "song.mid"}, "song.mid", "song.mid"},
+        {{"SONG.MID", "song.mid"}, "SONG.MID", "SONG.MID"},
+        {{"canci\xc3\xb3z.mid"}, "CANCI_~1.MID", "CANCI_~1.MID"},
+        {{"my first melody.ctv"}, "MYFIRS~1.CTV", "MYFIRS~1.CTV"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& name : hostNames()) {
+            fs::remove(root_ / name);
+        }
+        for (const auto& name : c.files) {
+            writeHostFile(name, "old " + name);
+        }
+        replaceDosFile(c.dosName, "new", WriteCare::Quick);
+        EXPECT_EQ(readHostFile(c.written), "new") << c.dosName;
+        std::vector<std::string> expected = c.files;
+        for (const auto& name : c.files) {
+            if (name != c.written) {
+                EXPECT_EQ(readHostFile(name), "old " + name) << c.dosName;
+            }
+        }
+        if (std::find(expected.begin(), expected.end(), c.written) == expected.end()) {
+            expected.push_back(c.written);
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_TRUE(hostNames() == expected) << c.dosName;
+    }
+}
+
+// Write permission as an ordinary user has it: the old file is replaced only
+// when the user may write it, whatever the directory allows; it keeps its
+// owner, group and mode where the user may set them; in a directory that
+// takes no new file a writable old file is rewritten in place.
+TEST_F(DosFilesTest, ReplaceHonoursTheUsersOwnAccessToTheOldFile) {
+    if (!canBecomeNobody())
+        GTEST_SKIP() << "only root can make the files of another user to try";
+    ::chmod(root_.c_str(), 0755);
+    struct Owner {
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+    };
+    constexpr uid_t kRoot = 0;
+    const struct Case {
+        const char* what;
+        bool usersDirectory;  // else root's, which takes no new file from the user
+        bool old;
+        Owner before;
+        const char* failure;  // empty when replaced
+        Owner after;
+    } cases[] = {
+        {"someone else's file in the user's directory",
+         true,
+         true,
+         {kRoot, kRoot, 0644},
+         "Permission denied",
+         {kRoot, kRoot, 0644}},
+        {"the user's read-only file",
+         true,
+         true,
+         {kNobodyUser, kNobodyGroup, 0444},
+         "Permission denied",
+         {kNobodyUser, kNobodyGroup, 0444}},
+        {"someone else's file where no file may be made",
+         false,
+         true,
+         {kRoot, kRoot, 0644},
+         "Permission denied",
+         {kRoot, kRoot, 0644}},
+        {"a new file where no file may be made", false, false, {}, "Permission denied", {}},
+        {"a writable file where no file may be made: in place",
+         false,
+         true,
+         {kRoot, kRoot, 0666},
+         "",
+         {kRoot, kRoot, 0666}},
+        {"the user's own file keeps its mode",
+         true,
+         true,
+         {kNobodyUser, kNobodyGroup, 0604},
+         "",
+         {kNobodyUser, kNobodyGroup, 0604}},
+        {"a file of the user's group keeps the group",
+         true,
+         true,
+         {kRoot, kNobodyGroup, 0664},
+         "",
+         {kNobodyUser, kNobodyGroup, 0664}},
+        {"a group the user is not in cannot be kept",
+         true,
+         true,
+         {kNobodyUser, kRoot, 0660},
+         "",
+         {kNobodyUser, kNobodyGroup, 0660}},
+        {"a new file in the user's directory", true, false, {}, "", {kNobodyUser, kNobodyGroup, 0644}},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        for (WriteCare care : {WriteCare::Quick, WriteCare::Durable}) {
+            const fs::path directory = root_ / ("case" + std::to_string(++number));
+            fs::create_directory(directory);
+            ::chmod(directory.c_str(), 0755);
+            if (c.usersDirectory) {
+                ASSERT_EQ(::chown(directory.c_str(), kNobodyUser, kNobodyGroup), 0);
+            }
+            const fs::path file = directory / "SONG.MID";
+            if (c.old) {
+                std::ofstream(file) << "old";
+                ASSERT_EQ(::chown(file.c_str(), c.before.uid, c.before.gid), 0);
+                ASSERT_EQ(::chmod(file.c_str(), c.before.mode), 0);
+            }
+            const std::string answer = asNobody([&] {
+                ::umask(022);
+                fs::current_path(directory);
+                try {
+                    replaceDosFile("SONG.MID", "new bytes", care);
+                } catch (const PlatformFailure& failure) {
+                    return std::string(failureMessage(failure.kind()));
+                }
+                return std::string();
+            });
+            const std::string what = std::string(c.what) + (care == WriteCare::Quick ? ", quick" : ", durable");
+            EXPECT_EQ(answer, c.failure) << what;
+            struct stat info {};
+            const bool exists = ::stat(file.c_str(), &info) == 0;
+            EXPECT_EQ(exists, c.old || *c.failure == '\0') << what;
+            if (exists) {
+                std::ifstream in(file);
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), *c.failure ? "old" : "new bytes")
+                    << what;
+                EXPECT_EQ(info.st_uid, c.after.uid) << what;
+                EXPECT_EQ(info.st_gid, c.after.gid) << what;
+                EXPECT_EQ(info.st_mode & 07777, c.after.mode) << what;
+            }
+            const auto names = std::distance(fs::directory_iterator(directory), fs::directory_iterator());
+            EXPECT_EQ(names, exists ? 1 : 0) << what << ": a temporary file was left";
+        }
+    }
+}
+
+// A rewrite in place has no copy of the old bytes on disk: when it fails
+// part-way (here at a file size limit), they are put back.
+TEST_F(DosFilesTest, AFailedRewriteInPlacePutsTheOldBytesBack) {
+    if (!canBecomeNobody())
+        GTEST_SKIP() << "only root can make a directory the user may not write to";
+    ::chmod(root_.c_str(), 0755);
+    writeHostFile("song.mid", std::string(100, 'o'));
+    ::chmod((root_ / "song.mid").c_str(), 0666);
+    for (WriteCare care : {WriteCare::Quick, WriteCare::Durable}) {
+        const std::string answer = asNobody([&] {
+            fs::current_path(root_);
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit small{};
+            ::getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 1000;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            try {
+                replaceDosFile("SONG.MID", std::string(5000, 'n'), care);
+            } catch (const PlatformFailure& failure) {
+                return std::string(failureMessage(failure.kind()));
+            }
+            return std::string("replaced");
+        });
+        EXPECT_EQ(answer, "Disk full");
+        EXPECT_EQ(readHostFile("song.mid"), std::string(100, 'o'));
+        EXPECT_TRUE(hostNames() == std::vector<std::string>{"song.mid"});
+    }
 }
 
 }  // namespace

@@ -131,6 +131,34 @@ TEST_F(DosFindServicesTest, PatternsMatchShortNamesIgnoringCase) {
     EXPECT_EQ(std::filesystem::path(hostPathForDosName(scores[1].name)).filename(), "a long melody name.ctv");
 }
 
+// A search for score files finds the files whose own extension is CTV in
+// any case: an editor's backup song.ctv~ or a tune.ctv1 has an alias ending
+// in .CTV, but only a search for any extension shows it.
+TEST_F(DosFindServicesTest, AnExtensionCutFromALongerOneAnswersOnlyASearchForAnyExtension) {
+    for (const char* name :
+         {"song.ctv", "Tune.Ctv", "my long melody.ctv", "song.ctv~", "tune.ctv1", "x.ctvz", "w.c t v", "old.ctv.bak"}) {
+        writeHostFile(name, "");
+    }
+    // In the byte order of the host names.
+    EXPECT_EQ(names(findAll("*.CTV", 0x2F)), "TUNE.CTV MYLONG~1.CTV SONG.CTV");
+    EXPECT_EQ(names(findAll("*.C?V", 0x2F)), "TUNE.CTV MYLONG~1.CTV SONG.CTV");
+    EXPECT_EQ(names(findAll("*.*", 0x2F)),
+              "TUNE.CTV MYLONG~1.CTV OLDCTV~1.BAK SONG.CTV SONG~1.CTV TUNE~1.CTV W~1.CTV X~1.CTV");
+    EXPECT_EQ(names(findAll("*.???", 0x2F)), names(findAll("*.*", 0x2F)));
+}
+
+// DOS knows files and directories only: a FIFO, a device or a socket is no
+// entry of a search, so the chooser never offers one to open.
+TEST_F(DosFindServicesTest, NodesThatAreNeitherFileNorDirectoryAreNotListed) {
+    writeHostFile("A.CTV", "");
+    ASSERT_EQ(::mkfifo("B.CTV", 0666), 0);
+    std::filesystem::create_symlink("/dev/null", "C.CTV");
+    std::filesystem::create_directory("D.CTV");
+    std::filesystem::create_symlink("nowhere", "E.CTV");
+    EXPECT_EQ(names(findAll("*.CTV", 0x3F)), "A.CTV D.CTV");
+    EXPECT_EQ(names(findAll("*.CTV", 0x2F)), "A.CTV");
+}
+
 TEST_F(DosFindServicesTest, DateAndTimeComeFromTheModificationTimeInLocalTime) {
     writeHostFile("OLD.CTV", "");
     setModificationTime("OLD.CTV", 1993, 12, 21, 13, 45, 31);

@@ -133,4 +133,95 @@ TEST_F(DosPathsTest, MissingDirectoryInListingIsPathNotFound) {
     }
 }
 
+// Reading takes what a listing shows, aliases too; writing takes host names
+// only, so that a name that happens to be another file's alias never leads
+// onto that file.
+TEST_F(DosPathsTest, FilesToReadMatchAliasesAndFilesToWriteOnlyHostNames) {
+    touch("canci\xc3\xb3n.ctv");
+    touch("song.ctv");
+    touch("Tunes/x.ctv");
+    const struct {
+        const char* dosName;
+        const char* forReading;
+        const char* forWriting;
+    } cases[] = {
+        {"CANCI_~1.CTV", "canci\xc3\xb3n.ctv", "CANCI_~1.CTV"},
+        {"SONG.CTV", "song.ctv", "song.ctv"},
+        {"Song.Ctv", "song.ctv", "song.ctv"},
+        {"NEW.CTV", "NEW.CTV", "NEW.CTV"},
+        {"TUNES\\X.CTV", "Tunes/x.ctv", "Tunes/x.ctv"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(locateDosName(c.dosName, NameMatch::ShortNameFirst).hostPath(), (root_ / c.forReading).string())
+            << c.dosName;
+        const DosNameOnHost writing = locateDosName(c.dosName, NameMatch::HostNameOnly);
+        EXPECT_EQ(writing.hostPath(), (root_ / c.forWriting).string()) << c.dosName;
+        EXPECT_EQ(writing.found >= 0, fs::exists(root_ / c.forWriting)) << c.dosName;
+    }
+    // The directory's listing comes with the name, for a second name beside it.
+    const DosNameOnHost song = locateDosName("SONG.CTV", NameMatch::ShortNameFirst);
+    EXPECT_EQ(song.hostDirectory, root_.string());
+    EXPECT_EQ(song.entries.size(), 3u);
+    EXPECT_EQ(findHostName(song.entries, "SONG.ctv"), song.found);
+    EXPECT_EQ(findHostName(song.entries, "song.mid"), -1);
+}
+
+TEST(DosHostNames, AnotherExtensionTakesTheCaseOfTheOldOne) {
+    const struct {
+        const char* hostName;
+        const char* withMid;
+    } cases[] = {
+        {"SONG.CTV", "SONG.MID"},   {"song.ctv", "song.mid"},
+        {"Song.Ctv", "Song.Mid"},   {"canci\xc3\xb3n.ctv", "canci\xc3\xb3n.mid"},
+        {"tune.ctv1", "tune.mid"},  {"a.b.ctv", "a.b.mid"},
+        {"noext", "noext.MID"},     {"trail.", "trail.MID"},
+        {".song.ctv", ".song.mid"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withHostExtension(c.hostName, "MID"), c.withMid) << c.hostName;
+}
+
+TEST(DosTypedNames, EachComponentIsCutToEightDotThree) {
+    const struct {
+        const char* typed;
+        const char* used;
+    } cases[] = {
+        {"ABCDEFGHIJ", "ABCDEFGH"},
+        {"ABCDEFGH", "ABCDEFGH"},
+        {"SONG", "SONG"},
+        {"ABCDEFGHIJ.CTVX", "ABCDEFGH.CTV"},
+        {"TUNES2024\\MELODIA1234", "TUNES202\\MELODIA1"},
+        {"C:\\MUSICALE\\NUOVISSIMA", "C:\\MUSICALE\\NUOVISSI"},
+        {"C:LUNGHISSIMO", "C:LUNGHISS"},
+        {"..\\..\\LUNGHISSIMO", "..\\..\\LUNGHISS"},
+        {"A:", "A:"},
+        {"\\", "\\"},
+        {"TUNES\\", "TUNES\\"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cutToShortComponents(c.typed), c.used) << c.typed;
+}
+
+// An alias's extension is the host name's own only when nothing was cut or
+// cleaned from it: tune.ctv1 shows as TUNE~1.CTV but is no score file.
+TEST_F(DosPathsTest, AnAliasTellsWhetherItsExtensionIsTheHostNamesOwn) {
+    for (const char* name : {"SONG.CTV", "canci\xc3\xb3n.ctv", "my first melody.ctv", "song.ctv~", "tune.ctv1",
+                             "x.ctvz", "w.c t v", ".hidden"})
+        touch(name);
+    std::map<std::string, bool> own;
+    for (const auto& entry : listDosDirectory(root_.string()))
+        own[entry.hostName] = entry.ownExtension;
+    const std::map<std::string, bool> expected = {
+        {"SONG.CTV", true},
+        {"canci\xc3\xb3n.ctv", true},
+        {"my first melody.ctv", true},
+        {"song.ctv~", false},
+        {"tune.ctv1", false},
+        {"x.ctvz", false},
+        {"w.c t v", false},
+        {".hidden", true},
+    };
+    EXPECT_EQ(own, expected);
+}
+
 }  // namespace

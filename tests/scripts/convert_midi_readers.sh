@@ -42,18 +42,18 @@ check_midi() {
 
 convert() { "$ctv2mid" "$@" || fail "ctv2mid $* failed"; }
 
-# The worked examples.
+# The worked examples (song.ctv gives song.mid: the output takes the score's own name).
 make_score song.ctv 120 15:4
 convert song
-check_midi SONG.MID 1 192
+check_midi song.mid 1 192
 
 make_score song.ctv 90 15:4 r:4 17:5:1:1
 convert song
-check_midi SONG.MID 2 528  # 192 + 192 + 144; 180.75 + 11.25 written as 181 + 11
+check_midi song.mid 2 528  # 192 + 192 + 144; 180.75 + 11.25 written as 181 + 11
 
 make_score song.ctv 90
 convert song
-check_midi SONG.MID 0 0
+check_midi song.mid 0 0
 
 # Every value with and without dots, every accidental, the lowest and highest keys.
 tokens=()
@@ -64,27 +64,27 @@ make_score all.ctv 120 "${tokens[@]}" 1:4:0:4 36:4:0:1 15:4:0:2 15:4:0:3 20:4
 convert all
 # (1 + 1.5 + 1.75) x (1536 + 768 + ... + 6) = 13030.5 ticks, the double-dotted
 # 128th (10.5) written as 11; then five quarters.
-check_midi ALL.MID 32 $((13031 + 5 * 192))
+check_midi all.mid 32 $((13031 + 5 * 192))
 
 # Rests only: no channel events, their length before the end of the track.
 make_score rests.ctv 120 r:1:2 r:4 r:9:2
 convert rests
-check_midi RESTS.MID 0 $((2688 + 192 + 11))  # 10.5 ticks written as 11
+check_midi rests.mid 0 $((2688 + 192 + 11))  # 10.5 ticks written as 11
 
 # The largest melody the editor writes: 4,000 notes, past the old 32 KB limit.
 make_score big.ctv 120 1000*1:1:2:4 1000*36:9:0:1 1000*22:4:1 1000*1:2
 convert big
-size=$(stat -c %s BIG.MID)
-[ "$size" -gt 32767 ] || fail "BIG.MID is only $size bytes"
-check_midi BIG.MID 4000 $((1000 * 2688 + 1000 * 6 + 1000 * 288 + 1000 * 768))
+size=$(stat -c %s big.mid)
+[ "$size" -gt 32767 ] || fail "big.mid is only $size bytes"
+check_midi big.mid 4000 $((1000 * 2688 + 1000 * 6 + 1000 * 288 + 1000 * 768))
 
 # timidity renders a melody as long as its notes (it trims silence before the
 # first note and lets the last one ring out for about two seconds).
 make_score tune.ctv 120 40*15:4 r:4 17:5:1:1
 convert tune
-check_midi TUNE.MID 41 $((41 * 192 + 144))
-timidity -c timidity.cfg -Ow -s 22050 -o tune.wav TUNE.MID >timidity.log 2>&1 ||
-    fail "timidity cannot render TUNE.MID: $(tail -3 timidity.log)"
+check_midi tune.mid 41 $((41 * 192 + 144))
+timidity -c timidity.cfg -Ow -s 22050 -o tune.wav tune.mid >timidity.log 2>&1 ||
+    fail "timidity cannot render tune.mid: $(tail -3 timidity.log)"
 "$python" - <<'PY' || fail "tune.wav has the wrong length or is silent"
 import array, wave
 with wave.open("tune.wav") as w:
