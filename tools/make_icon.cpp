@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ struct IconShape {
 };
 
 // The heads lean up to the right, as engraved heads do.
-constexpr double kHeadTilt = 20.0 * 3.14159265358979323846 / 180.0;
+constexpr double kHeadTilt = 20.0 * std::numbers::pi / 180.0;
 
 double whole(double v) {
     return std::round(v);
@@ -197,7 +198,7 @@ bool writeIconSvg(const std::filesystem::path& path) {
     const double outer = c - s.margin;
     const double left = s.stem1X;
     const double right = s.stem2X + s.stemWidth;
-    const double tiltDegrees = -kHeadTilt * 180.0 / 3.14159265358979323846;
+    const double tiltDegrees = -kHeadTilt * 180.0 / std::numbers::pi;
     std::ofstream out(path);
     auto circle = [&](double r, int colour) {
         out << "  <circle cx=\"" << c << "\" cy=\"" << c << "\" r=\"" << r << "\" fill=\"" << rgb(colour) << "\"/>\n";
