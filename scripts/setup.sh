@@ -11,7 +11,7 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 build_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux)
 test_packages=(libgtest-dev googletest xvfb xdotool x11-apps imagemagick midicsv python3-mido timidity abcmidi
                clang libclang-rt-14-dev
-               desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl librsvg2-bin hicolor-icon-theme)
+               desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl librsvg2-bin hicolor-icon-theme xfonts-base)
 
 install_packages() {
     local missing=()
