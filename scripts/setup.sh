@@ -12,6 +12,10 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 build_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux)
 test_packages=(libgtest-dev googletest xvfb xdotool x11-apps x11-utils imagemagick midicsv python3-mido timidity
                timgm6mb-soundfont abcmidi groff-base man-db clang libclang-rt-14-dev)
+# The desktop entry, icon and MIME type checks.
+test_packages+=(desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl librsvg2-bin hicolor-icon-theme)
+# X core fonts, without which SDL's native message box cannot open.
+test_packages+=(xfonts-base)
 
 install_packages() {
     local missing=()
