@@ -6,7 +6,8 @@
 // load is checked against the bytes on disk.
 //
 // The stream is fixed (one seed). 1,000,000 events under the sanitizers,
-// 200,000 otherwise; CANTOVA_SOAK_EVENTS overrides the count.
+// 200,000 otherwise; CANTOVA_SOAK_EVENTS overrides the count. A run that
+// does not get through its stream within the time limit fails.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -47,9 +48,10 @@ constexpr uint64_t kDefaultEvents = 1'000'000;
 #else
 constexpr uint64_t kDefaultEvents = 200'000;
 #endif
-// A stream that has not ended by then stops early: the run stays bounded on
-// a slow machine, and says how far it got.
-constexpr double kWallClockLimitSeconds = 600.0;
+// A stream that has not ended by then stops early and the test fails with
+// how far it got, before the test runner's own time-out (600 s) would end it
+// without a word. The full stream takes a small part of this.
+constexpr double kWallClockLimitSeconds = 450.0;
 constexpr uint32_t kSeed = 20240607;
 
 uint64_t eventCount() {
@@ -564,8 +566,10 @@ TEST(SoakTest, RandomKeysAndMouseKeepTheScoreSoundAndEverySaveLoadsBack) {
         host.stoppedByClock() ? " (stopped by the time limit)" : "");
 
     EXPECT_FALSE(host.failed()) << host.failure();
+    EXPECT_FALSE(host.stoppedByClock()) << "the run reached its time limit of " << kWallClockLimitSeconds
+                                        << " s after " << figures.events << " of " << wanted << " events";
     EXPECT_EQ(host.eventsLeft(), 0u) << "the editor stopped taking input";
-    EXPECT_GE(figures.events, std::min<uint64_t>(wanted, 100'000)) << "too few events in the time limit";
+    EXPECT_GE(figures.events, wanted) << "a short run: " << figures.events << " of " << wanted << " events";
     EXPECT_GT(figures.saves, 0u);
     EXPECT_GT(figures.loads, 0u);
 }
