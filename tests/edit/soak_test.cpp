@@ -43,15 +43,18 @@
 
 namespace {
 
+// A stream that has not ended by the time limit stops early and the test
+// fails with how far it got, before the test runner's own time-out (900 s
+// under the sanitizers, 600 s otherwise) would end it without a word. On an
+// idle machine the stream takes about a fifth of its limit under the
+// sanitizers and a hundredth otherwise.
 #ifdef CANTOVA_SOAK_SANITIZED
 constexpr uint64_t kDefaultEvents = 1'000'000;
+constexpr double kWallClockLimitSeconds = 840.0;
 #else
 constexpr uint64_t kDefaultEvents = 200'000;
+constexpr double kWallClockLimitSeconds = 540.0;
 #endif
-// A stream that has not ended by then stops early and the test fails with
-// how far it got, before the test runner's own time-out (600 s) would end it
-// without a word. The full stream takes a small part of this.
-constexpr double kWallClockLimitSeconds = 450.0;
 constexpr uint32_t kSeed = 20240607;
 
 uint64_t eventCount() {
