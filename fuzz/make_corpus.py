@@ -59,6 +59,14 @@ SEEDS = {
     "clef_minus_32768": header(90, -32768) + MELODY,
     "all_minus_32768": struct.pack("<16h", *([-32768] * 16)) * 5,
     "texts": header(text=b"TITOLO") + record(15, 4, text=b"AB" + b"\0" * 18) + record(16, 4, text=b"X" * 20),
+    # Blanks before the zero bytes stay in the text until a save drops them;
+    # a zero first makes the text empty; other code page bytes are kept.
+    "texts_blanks_zeros": header(text=b"  ") + record(15, 4, text=b"AB  " + b"\0" * 16)
+    + record(16, 4, text=b"\0XYZ" + b" " * 16) + record(17, 4, text=b"\x82t\xe9 a\xff" + b" " * 14),
+    # Notes exactly three gaps long (3 x tempo / 8 ticks) keep their whole
+    # length; a tick more and the gap is taken.
+    "gap_boundary_64": header(64) + note(15, 7) + note(16, 7, 1) + rest(7) + note(17, 7),
+    "gap_boundary_128": header(128) + note(15, 6) + note(15, 6, 1) + note(15, 5),
     "rest_flag_odd": header() + record(15, 4, 0, 0, 1, 0) + record(15, 4, 0, 0, -32768, 7),
     # The largest score the editor makes: 4,000 notes; its MIDI image is too long.
     "full_4000_notes": header() + note(15, 1, 2, 0) * 4000,

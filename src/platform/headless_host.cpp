@@ -85,31 +85,54 @@ void HeadlessHost::deliver(const Item& item) {
     }
 }
 
-void HeadlessHost::deliverTimed() {
+bool HeadlessHost::deliverTimed() {
+    bool delivered = false;
     while (next_ < items_.size() && items_[next_].atSeconds && clock_ >= *items_[next_].atSeconds) {
         deliver(items_[next_++]);
+        delivered = true;
     }
+    return delivered;
 }
 
 void HeadlessHost::inputPolled(bool found) {
     ++polls_;
     clock_ += kPollSeconds;
-    deliverTimed();
-    if (found) {
+    // A timed item comes at its moment, whatever the program is doing, as a
+    // person's key would: the program has new input, it is not idle.
+    if (deliverTimed()) {
         emptyPolls_ = 0;
+        quietPolls_ = 0;
+        return;
+    }
+    // The mouse is read right after the console: a button still held is
+    // found by this same poll, so the program is not waiting yet (a flush
+    // goes on until the button is let go).
+    if (found || ::mouseButtons() != 0) {
+        emptyPolls_ = 0;
+        quietPolls_ = found ? 0 : quietPolls_ + 1;
+        if (quietPolls_ >= kStuckPolls) {
+            quietPolls_ = 0;
+            throw ScriptEnded();  // a button nobody reads: no mouse driver
+        }
         return;
     }
     ++emptyPolls_;
+    ++quietPolls_;
     // The program is waiting for a key (not just emptying the buffer, nor
-    // looking for Esc between notes): give it the next item, once a held
-    // button has been let go.
-    if (emptyPolls_ >= kWaitingPolls && next_ < items_.size() && !items_[next_].atSeconds && ::mouseButtons() == 0) {
+    // looking for Esc between notes): give it the next item. A subclass may
+    // write the script as it goes.
+    if (emptyPolls_ >= kWaitingPolls && scriptDone()) {
+        scriptWanted();
+    }
+    if (emptyPolls_ >= kWaitingPolls && next_ < items_.size() && !items_[next_].atSeconds) {
         deliver(items_[next_++]);
         emptyPolls_ = 0;
+        quietPolls_ = 0;
         return;
     }
-    if ((scriptDone() && emptyPolls_ >= idleLimit_) || emptyPolls_ >= kStuckPolls) {
+    if ((scriptDone() && emptyPolls_ >= idleLimit_) || quietPolls_ >= kStuckPolls) {
         emptyPolls_ = 0;
+        quietPolls_ = 0;
         throw ScriptEnded();
     }
 }
@@ -120,7 +143,9 @@ void HeadlessHost::waitUntil(double seconds) {
     }
     // Waiting for a tone is not waiting for a key.
     emptyPolls_ = 0;
-    deliverTimed();
+    if (deliverTimed()) {
+        quietPolls_ = 0;
+    }
 }
 
 void HeadlessHost::startTone(int frequencyHz, double startSeconds, double endSeconds) {

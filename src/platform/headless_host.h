@@ -31,7 +31,9 @@ public:
 
     // Script. Items are delivered one at a time when the program waits for
     // a key (polls that find nothing three times in a row, with no tone
-    // waited for between them), unless timed with at().
+    // waited for and no mouse button held between them), unless timed with
+    // at(). Either way an item reaches the program as a person's key or
+    // click at that moment would.
     void key(uint8_t character);
     void extendedKey(uint8_t scanCode);
     void text(const std::string& characters);  // one key per character
@@ -40,7 +42,8 @@ public:
     // reads times (a click is one read).
     void mouseButtons(int buttons, int reads = 1);
     // The next item is delivered as soon as the clock reaches the time,
-    // whatever the program is doing (keys typed during a long note).
+    // whatever the program is doing (keys typed during a long note), or at
+    // once when the items before it took longer.
     HeadlessHost& at(double seconds);
     bool scriptDone() const;
     size_t itemsLeft() const;
@@ -61,6 +64,11 @@ public:
     // How many empty polls in a row, with the script done, end the run.
     void setIdleLimit(int polls) { idleLimit_ = polls; }
 
+protected:
+    // The program waits for a key and the script has no item left: a
+    // subclass may add items here, and the first goes to this wait.
+    virtual void scriptWanted() {}
+
 private:
     struct Item {
         enum class Kind { Key, Move, Buttons };
@@ -76,13 +84,14 @@ private:
     };
     void push(Item item);
     void deliver(const Item& item);
-    void deliverTimed();
+    bool deliverTimed();  // true when an item came due
 
     std::vector<Item> items_;
     size_t next_ = 0;
     std::optional<double> pendingAt_;
     double clock_ = 0.0;
-    int emptyPolls_ = 0;
+    int emptyPolls_ = 0;  // polls in a row that found nothing
+    int quietPolls_ = 0;  // polls since the program last had input
     int idleLimit_ = 2000;
     uint64_t polls_ = 0;
     int beeps_ = 0;

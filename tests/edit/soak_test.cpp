@@ -6,7 +6,8 @@
 // load is checked against the bytes on disk.
 //
 // The stream is fixed (one seed). 1,000,000 events under the sanitizers,
-// 200,000 otherwise; CANTOVA_SOAK_EVENTS overrides the count.
+// 200,000 otherwise; CANTOVA_SOAK_EVENTS overrides the count. A run that
+// does not get through its stream within the time limit fails.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -42,14 +43,18 @@
 
 namespace {
 
+// A stream that has not ended by the time limit stops early and the test
+// fails with how far it got, before the test runner's own time-out (900 s
+// under the sanitizers, 600 s otherwise) would end it without a word. On an
+// idle machine the stream takes about a fifth of its limit under the
+// sanitizers and a hundredth otherwise.
 #ifdef CANTOVA_SOAK_SANITIZED
 constexpr uint64_t kDefaultEvents = 1'000'000;
+constexpr double kWallClockLimitSeconds = 840.0;
 #else
 constexpr uint64_t kDefaultEvents = 200'000;
+constexpr double kWallClockLimitSeconds = 540.0;
 #endif
-// A stream that has not ended by then stops early: the run stays bounded on
-// a slow machine, and says how far it got.
-constexpr double kWallClockLimitSeconds = 600.0;
 constexpr uint32_t kSeed = 20240607;
 
 uint64_t eventCount() {
@@ -564,8 +569,10 @@ TEST(SoakTest, RandomKeysAndMouseKeepTheScoreSoundAndEverySaveLoadsBack) {
         host.stoppedByClock() ? " (stopped by the time limit)" : "");
 
     EXPECT_FALSE(host.failed()) << host.failure();
+    EXPECT_FALSE(host.stoppedByClock()) << "the run reached its time limit of " << kWallClockLimitSeconds
+                                        << " s after " << figures.events << " of " << wanted << " events";
     EXPECT_EQ(host.eventsLeft(), 0u) << "the editor stopped taking input";
-    EXPECT_GE(figures.events, std::min<uint64_t>(wanted, 100'000)) << "too few events in the time limit";
+    EXPECT_GE(figures.events, wanted) << "a short run: " << figures.events << " of " << wanted << " events";
     EXPECT_GT(figures.saves, 0u);
     EXPECT_GT(figures.loads, 0u);
 }
