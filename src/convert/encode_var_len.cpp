@@ -7,55 +7,59 @@
 
 namespace {
 
-// The whole number written, as bits << shift: a value below 2^62 fits the
-// bits alone; a larger one is a whole double, its 53-bit mantissa shifted.
-struct WholeTicks {
-    uint64_t bits;
-    int shift;
-};
+// Seven bits a byte, most significant first, the top bit set in all but the
+// last.
+void appendQuantity(std::string& out, uint64_t whole) {
+    char bytes[10];
+    std::size_t first = sizeof bytes - 1;
+    bytes[first] = static_cast<char>(whole & 0x7F);
+    while ((whole >>= 7) != 0)
+        bytes[--first] = static_cast<char>(0x80 | (whole & 0x7F));
+    out.append(bytes + first, sizeof bytes - first);
+}
 
-// Bits at..at+6 of bits << shift.
-unsigned septetAt(const WholeTicks& whole, int at) {
-    uint64_t part = 0;
-    if (at >= whole.shift) {
-        const int right = at - whole.shift;
-        part = right < 64 ? whole.bits >> right : 0;
-    } else {
-        const int left = whole.shift - at;
-        part = left < 7 ? whole.bits << left : 0;
+// The same for mantissa << shift, a whole number too large for 64 bits.
+void appendQuantity(std::string& out, uint64_t mantissa, int shift) {
+    const int groups = (static_cast<int>(std::bit_width(mantissa)) + shift + 6) / 7;
+    std::string bytes(static_cast<std::size_t>(groups), '\0');
+    for (int group = 0; group < groups; ++group) {
+        // Bits 7 x group .. 7 x group + 6 of the number.
+        const int at = 7 * group;
+        uint64_t part = 0;
+        if (at >= shift)
+            part = at - shift < 64 ? mantissa >> (at - shift) : 0;
+        else
+            part = shift - at < 7 ? mantissa << (shift - at) : 0;
+        const unsigned continued = group > 0 ? 0x80 : 0;
+        bytes[static_cast<std::size_t>(groups - 1 - group)] = static_cast<char>(continued | (part & 0x7F));
     }
-    return static_cast<unsigned>(part & 0x7F);
+    out += bytes;
 }
 
 }  // namespace
 
-std::string encodeVarLen(double value) {
+void appendVarLen(std::string& out, double value) {
     if (!(value >= 0) || !std::isfinite(value))
         throw std::invalid_argument("encodeVarLen: not a non-negative number");
     // Halve once: the upper bits are the whole part of the half, and the
     // lowest bit is set when the half has a fraction left, which is the case
     // for an odd whole number and for every fractional value.
     const double half = value / 2;
-    const double upper = std::floor(half);
-    const uint64_t lowest = half != upper ? 1 : 0;
-
-    WholeTicks whole{};
-    if (upper < 0x1p62) {
-        whole = {static_cast<uint64_t>(upper) * 2 + lowest, 0};
-    } else {
-        // A half this large has no fraction, so the lowest bit is 0.
-        int exponent = 0;
-        const double mantissa = std::frexp(upper, &exponent);
-        whole = {static_cast<uint64_t>(std::ldexp(mantissa, 53)), exponent - 53 + 1};
+    if (half < 0x1p62) {
+        // The whole part of a double is a double too, so the comparison is exact.
+        const auto upper = static_cast<uint64_t>(half);
+        appendQuantity(out, upper * 2 + (static_cast<double>(upper) != half ? 1 : 0));
+        return;
     }
+    // A half this large has no fraction, so the lowest bit is 0, and the
+    // number is its 53-bit mantissa shifted left.
+    int exponent = 0;
+    const double mantissa = std::frexp(half, &exponent);
+    appendQuantity(out, static_cast<uint64_t>(std::ldexp(mantissa, 53)), exponent - 53 + 1);
+}
 
-    const int width = whole.bits == 0 ? 1 : static_cast<int>(std::bit_width(whole.bits)) + whole.shift;
-    const int groups = (width + 6) / 7;
+std::string encodeVarLen(double value) {
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(groups));
-    for (int group = groups - 1; group >= 0; --group) {
-        const unsigned continued = group > 0 ? 0x80 : 0;
-        bytes += static_cast<char>(continued | septetAt(whole, 7 * group));
-    }
+    appendVarLen(bytes, value);
     return bytes;
 }

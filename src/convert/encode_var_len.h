@@ -9,3 +9,6 @@
 // shortened note add up to its even length. Throws std::invalid_argument for
 // a negative, infinite or NaN value.
 std::string encodeVarLen(double value);
+// The same bytes appended to out, for building a file without a string per
+// quantity.
+void appendVarLen(std::string& out, double value);
