@@ -1,16 +1,22 @@
 #!/bin/bash
-# Times ctv2mid converting a 4,000-note score, against a bare process start
+# Times ctv2mid converting a 4,000-note score against a bare process start
 # (/bin/true) and against abc2midi converting the same melody written in ABC.
-# Reports the figures; asserts nothing. The output's replace is atomic (a
-# temporary file renamed over the old one) but not synced: the MIDI file is
-# made again from its score in a moment.
+# The commands run in turn in the same run, and each figure is a ratio of
+# medians of the wall time. (How the cost grows with the notes is
+# convert_growth_bench's.) The output's replace is atomic but not synced:
+# the MIDI file is made again from its score in a moment.
+#
+# Prints FIGURE<TAB>name<TAB>value<TAB>anchor<TAB>goal<TAB>pass|fail lines
+# (bench/run_all.sh collects them). Exits non-zero, printing no figure, when
+# a program is missing, does not start or fails.
 # usage: bench/convert_speed.sh BUILD_DIR [RUNS]
 set -euo pipefail
 build=${1:?usage: convert_speed.sh BUILD_DIR [RUNS]}
-runs=${2:-50}
-ctv2mid=$(realpath "$build/app/ctv2mid")
+runs=${2:-300}
 python=/usr/bin/python3
-for tool in abc2midi "$python" "$ctv2mid"; do
+[ -x "$build/app/ctv2mid" ] || { echo "no ctv2mid in $build/app" >&2; exit 1; }
+ctv2mid=$(realpath "$build/app/ctv2mid")
+for tool in abc2midi "$python"; do
     command -v "$tool" >/dev/null || { echo "missing $tool (Debian package abcmidi for abc2midi)" >&2; exit 1; }
 done
 work=$(mktemp -d)
@@ -18,7 +24,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 "$python" - "$ctv2mid" "$runs" <<'PY'
-import random, statistics, struct, subprocess, sys, time
+import os, random, statistics, struct, sys, time
 
 ctv2mid, runs = sys.argv[1], int(sys.argv[2])
 random.seed(1994)
@@ -29,10 +35,14 @@ for _ in range(4000):
     notes.append((0 if rest else random.randint(1, 36), random.randint(2, 8), random.choice([0, 0, 1, 2]),
                   0 if rest else random.choice([0, 0, 0, 1, 2, 3, 4]), -1 if rest else 0))
 tempo = 120
-with open("BENCH.CTV", "wb") as out:
-    out.write(struct.pack("<6h", 0, tempo, 0, 0, 0, 1) + b" " * 20)
-    for step, value, dots, accidental, rest in notes:
-        out.write(struct.pack("<6h", step, value, dots, accidental, rest, 0) + b" " * 20)
+
+def write_score(name, elements):
+    with open(name, "wb") as out:
+        out.write(struct.pack("<6h", 0, tempo, 0, 0, 0, 1) + b" " * 20)
+        for step, value, dots, accidental, rest in elements:
+            out.write(struct.pack("<6h", step, value, dots, accidental, rest, 0) + b" " * 20)
+
+write_score("BENCH.CTV", notes)
 
 # The same melody in ABC, lengths in 1/512 of a whole note (a quarter is 128).
 def units(value, dots):
@@ -56,21 +66,46 @@ with open("bench.abc", "w") as out:
     for i in range(0, len(body), 16):
         out.write(" ".join(body[i:i + 16]) + "\n")
 
-def timed(command):
-    samples = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        samples.append((time.perf_counter() - start) * 1000)
-    return statistics.median(samples), min(samples)
+commands = {
+    "true": ["/bin/true"],
+    "4000": [ctv2mid, "BENCH"],
+    "abc2midi": ["abc2midi", "bench.abc", "-o", "bench_abc.mid"],
+}
+null = os.open(os.devnull, os.O_RDWR)
+actions = [(os.POSIX_SPAWN_DUP2, null, 0), (os.POSIX_SPAWN_DUP2, null, 1), (os.POSIX_SPAWN_DUP2, null, 2)]
 
-results = [("/bin/true", timed(["/bin/true"])),
-           ("ctv2mid (usage text: start only)", timed([ctv2mid])),
-           ("ctv2mid BENCH (4,000 notes)", timed([ctv2mid, "BENCH"])),
-           ("abc2midi bench.abc (same melody)", timed(["abc2midi", "bench.abc", "-o", "bench_abc.mid"]))]
-import os
-print(f"{runs} runs each; median and fastest wall time per run")
-for name, (median, fastest) in results:
-    print(f"  {name:34s} {median:7.2f} ms   (fastest {fastest:.2f} ms)")
+def run_once(command):
+    start = time.perf_counter()
+    try:
+        pid = os.posix_spawnp(command[0], command, os.environ, file_actions=actions)
+    except OSError as error:
+        sys.exit(f"{command[0]} did not start: {error}")
+    _, status = os.waitpid(pid, 0)
+    elapsed = time.perf_counter() - start
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"{' '.join(command)} failed with status {os.waitstatus_to_exitcode(status)}")
+    return elapsed * 1000
+
+wall = {name: [] for name in commands}
+for name, command in commands.items():  # warm up the page cache
+    run_once(command)
+for _ in range(runs):
+    for name, command in commands.items():
+        wall[name].append(run_once(command))
+for output, least in [("BENCH.MID", 4000), ("bench_abc.mid", 4000)]:
+    if not os.path.exists(output) or os.path.getsize(output) < 30 + 6 * least:
+        sys.exit(f"{output} is missing or too short")
+
+ms = {name: statistics.median(values) for name, values in wall.items()}
+print(f"{runs} runs of each, in turn; median wall time per run:")
+for name, command in commands.items():
+    print(f"  {' '.join(os.path.basename(part) for part in command):34s} {ms[name]:7.3f} ms")
 print(f"  BENCH.MID {os.path.getsize('BENCH.MID')} bytes, bench_abc.mid {os.path.getsize('bench_abc.mid')} bytes")
+
+def figure(name, value, anchor, goal, passed):
+    print(f"FIGURE\t{name}\t{value:.2f}\t{anchor}\t{goal}\t{'pass' if passed else 'fail'}")
+to_true = ms["4000"] / ms["true"]
+to_abc = ms["4000"] / ms["abc2midi"]
+figure("ctv2mid 4,000 notes / /bin/true", to_true, f"/bin/true {ms['true']:.3f} ms", "<= 1.50", to_true <= 1.5)
+figure("ctv2mid / abc2midi, same 4,000 notes", to_abc, f"abc2midi {ms['abc2midi']:.3f} ms", "< 0.50", to_abc < 0.5)
 PY

@@ -1,45 +1,96 @@
-// Time of one full page redraw on the headless raster: the staff with its
-// clef and eight notes, as the edit loop draws a page.
+// The edit loop's full page redraw (the staff band, the clef, eight notes,
+// the cursor marks and the status line) on the headless host, with a score
+// of 4,000 notes: the last page against the first, which hold the same
+// notes. A redraw that walked the melody up to the cursor would show as a
+// ratio far above 1.
+//
+// Prints its figure as FIGURE<TAB>name<TAB>value<TAB>anchor<TAB>goal<TAB>pass|fail
+// (bench/run_all.sh collects these lines).
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "core/note.h"
 #include "core/score_model.h"
+#include "core/startup.h"
+#include "edit/edit_loop.h"
+#include "platform/headless_host.h"
+#include "platform/platform_failure.h"
+#include "platform/power_on.h"
 #include "platform/raster_surface.h"
 #include "view/note_glyph.h"
-#include "view/staff.h"
 
 namespace {
 
 // A page with filled and hollow heads, flags, dots, ledger lines,
-// accidentals and rests.
+// accidentals and rests, repeated over the whole melody.
 constexpr Note kPage[kPageColumns] = {
     {19, 4, 0, 0, 0, 0}, {23, 5, 1, 1, 0, 0}, {27, 8, 0, 3, 0, 0},  {1, 3, 2, 4, 0, 0},
     {20, 2, 0, 2, 0, 0}, {15, 1, 0, 0, 0, 0}, {19, 9, 2, 0, -1, 0}, {19, 4, 1, 0, -1, 0},
 };
 
-void drawPage(int clef) {
-    drawStaff(clef);
-    for (int column = 1; column <= kPageColumns; ++column) {
-        drawNote(clef, kPage[column - 1], column);
+constexpr double kGoal = 1.25;
+
+// Microseconds per redraw with the cursor at the given note.
+double redrawMicroseconds(int16_t cursor, int rounds) {
+    editor.cursor = cursor;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        markColumn = -1;  // a full redraw, as after a command
+        redrawView();
     }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    return std::chrono::duration<double, std::micro>(elapsed).count() / rounds;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 }  // namespace
 
 int main() {
-    setGraphicsMode();
-    for (int i = 0; i < 20; ++i) {  // warm up
-        drawPage(1 + i % 8);
+    HeadlessHost host;
+    powerOn(host, true);
+    try {
+        startUp();
+    } catch (const PlatformFailure& failure) {
+        std::fprintf(stderr, "page_redraw_bench: the editor did not start: %s\n", failure.what());
+        return 1;
     }
-    constexpr int kRounds = 2000;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRounds; ++i) {
-        drawPage(1 + i % 8);
+    for (int n = 1; n <= kMaxNotes; ++n) {
+        score.notes[static_cast<size_t>(n)] = kPage[(n - 1) % kPageColumns];
     }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    const double perPage = std::chrono::duration<double, std::micro>(elapsed).count() / kRounds;
-    std::printf("page redraw (staff, clef, 8 notes): %.1f us per page over %d pages\n", perPage, kRounds);
+    score.noteCount = kMaxNotes;
+    // The edit loop's working area.
+    resetWorldWindow();
+    setViewport(0, 200, kScreenWidth - 1, 399);
+    clearViewport();
+
+    constexpr int16_t kFirst = 1;
+    constexpr int16_t kLast = kMaxNotes;
+    redrawMicroseconds(kFirst, 50);  // warm up
+    redrawMicroseconds(kLast, 50);
+    // Batches taken in turn, so a busy machine slows both alike.
+    constexpr int kBatches = 15;
+    constexpr int kRounds = 200;
+    std::vector<double> first;
+    std::vector<double> last;
+    for (int batch = 0; batch < kBatches; ++batch) {
+        first.push_back(redrawMicroseconds(kFirst, kRounds));
+        last.push_back(redrawMicroseconds(kLast, kRounds));
+    }
+    installHost(nullptr);
+
+    const double firstUs = median(first);
+    const double lastUs = median(last);
+    const double ratio = lastUs / firstUs;
+    std::printf("page redraw, median of %d batches of %d: first page %.1f us, last page %.1f us\n", kBatches, kRounds,
+                firstUs, lastUs);
+    std::printf("FIGURE\tpage redraw, last / first page of 4,000 notes\t%.2f\tfirst page %.1f us\t<= %.2f\t%s\n", ratio,
+                firstUs, kGoal, ratio <= kGoal ? "pass" : "fail");
     return 0;
 }

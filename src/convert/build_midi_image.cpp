@@ -41,10 +41,13 @@ std::string buildMidiImage(const std::string& name, int16_t tempo, std::span<con
     for (std::size_t i = 0; i < tempoField.size(); ++i)
         image[tempoAt - 1 + i] = static_cast<char>(tempoField[i]);
 
+    // Room for every note's two events with three-byte deltas; longer ones
+    // only make the string grow.
+    image.reserve(image.size() + notes.size() * 12 + 8);
     double pendingDelta = 0;
     for (const Note& note : notes)
-        image += encodeNote(note, tempo, pendingDelta);
-    image += encodeVarLen(pendingDelta);
+        appendNoteEvents(image, note, tempo, pendingDelta);
+    appendVarLen(image, pendingDelta);
     image += "\xFF\x2F";
     image += '\0';
 

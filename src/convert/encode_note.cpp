@@ -12,22 +12,27 @@ constexpr char kVelocity = 0x40;
 
 }  // namespace
 
-std::string encodeNote(const Note& note, int16_t tempo, double& pendingDelta) {
+void appendNoteEvents(std::string& out, const Note& note, int16_t tempo, double& pendingDelta) {
+    const double length = midiTicks(note);
     if (note.rest != 0) {
-        pendingDelta += midiTicks(note);
-        return {};
+        pendingDelta += length;
+        return;
     }
     // The caller has refused keys outside 0..127.
     const char key = static_cast<char>(midiKey(note));
-    std::string bytes = encodeVarLen(pendingDelta);
-    bytes += {kNoteOn, key, kVelocity};
+    appendVarLen(out, pendingDelta);
+    out += {kNoteOn, key, kVelocity};
 
-    const double length = midiTicks(note);
     double sound = length - tempo / 8.0;
     if (!(sound > tempo / 4.0))
         sound = length;
-    bytes += encodeVarLen(sound);
-    bytes += {kNoteOff, key, kVelocity};
+    appendVarLen(out, sound);
+    out += {kNoteOff, key, kVelocity};
     pendingDelta = length - sound;
+}
+
+std::string encodeNote(const Note& note, int16_t tempo, double& pendingDelta) {
+    std::string bytes;
+    appendNoteEvents(bytes, note, tempo, pendingDelta);
     return bytes;
 }

@@ -12,3 +12,5 @@
 // 3 x tempo / 8 ticks sounds tempo / 8 ticks short (39 ms at any tempo), and
 // that gap is left in pendingDelta.
 std::string encodeNote(const Note& note, int16_t tempo, double& pendingDelta);
+// The same bytes appended to out.
+void appendNoteEvents(std::string& out, const Note& note, int16_t tempo, double& pendingDelta);

@@ -1,48 +1,65 @@
 #include "convert/encode_var_len.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
-char bitsToHexDigit(const std::string& bits) {
-    int value = 0;
-    for (char bit : bits)
-        value = value * 2 + (bit == '1' ? 1 : 0);
-    return "0123456789ABCDEF"[value & 0xF];
+namespace {
+
+// Seven bits a byte, most significant first, the top bit set in all but the
+// last.
+void appendQuantity(std::string& out, uint64_t whole) {
+    char bytes[10];
+    std::size_t first = sizeof bytes - 1;
+    bytes[first] = static_cast<char>(whole & 0x7F);
+    while ((whole >>= 7) != 0)
+        bytes[--first] = static_cast<char>(0x80 | (whole & 0x7F));
+    out.append(bytes + first, sizeof bytes - first);
 }
 
-std::string bitsToHexPair(const std::string& bits) {
-    return {bitsToHexDigit(bits.substr(0, 4)), bitsToHexDigit(bits.substr(4, 4))};
+// The same for mantissa << shift, a whole number too large for 64 bits.
+void appendQuantity(std::string& out, uint64_t mantissa, int shift) {
+    const int groups = (static_cast<int>(std::bit_width(mantissa)) + shift + 6) / 7;
+    std::string bytes(static_cast<std::size_t>(groups), '\0');
+    for (int group = 0; group < groups; ++group) {
+        // Bits 7 x group .. 7 x group + 6 of the number.
+        const int at = 7 * group;
+        uint64_t part = 0;
+        if (at >= shift)
+            part = at - shift < 64 ? mantissa >> (at - shift) : 0;
+        else
+            part = shift - at < 7 ? mantissa << (shift - at) : 0;
+        const unsigned continued = group > 0 ? 0x80 : 0;
+        bytes[static_cast<std::size_t>(groups - 1 - group)] = static_cast<char>(continued | (part & 0x7F));
+    }
+    out += bytes;
+}
+
+}  // namespace
+
+void appendVarLen(std::string& out, double value) {
+    if (!(value >= 0) || !std::isfinite(value))
+        throw std::invalid_argument("encodeVarLen: not a non-negative number");
+    // Halve once: the upper bits are the whole part of the half, and the
+    // lowest bit is set when the half has a fraction left, which is the case
+    // for an odd whole number and for every fractional value.
+    const double half = value / 2;
+    if (half < 0x1p62) {
+        // The whole part of a double is a double too, so the comparison is exact.
+        const auto upper = static_cast<uint64_t>(half);
+        appendQuantity(out, upper * 2 + (static_cast<double>(upper) != half ? 1 : 0));
+        return;
+    }
+    // A half this large has no fraction, so the lowest bit is 0, and the
+    // number is its 53-bit mantissa shifted left.
+    int exponent = 0;
+    const double mantissa = std::frexp(half, &exponent);
+    appendQuantity(out, static_cast<uint64_t>(std::ldexp(mantissa, 53)), exponent - 53 + 1);
 }
 
 std::string encodeVarLen(double value) {
-    if (!(value >= 0) || !std::isfinite(value))
-        throw std::invalid_argument("encodeVarLen: not a non-negative number");
-    // Binary digits by halving: a fraction left after a halving is a 1. For a
-    // whole number these are its bits; a fractional part sets the lowest bit.
-    std::string digits;
-    double v = value;
-    do {
-        v = v / 2;
-        const double whole = std::floor(v);
-        digits.insert(digits.begin(), v != whole ? '1' : '0');
-        v = whole;
-    } while (v != 0);
-    digits.insert(0, 7, '0');
-
-    std::string groups;
-    int groupCount = 0;
-    do {
-        groups.insert(0, "0" + digits.substr(digits.size() - 7));
-        digits.resize(digits.size() - 7);
-        ++groupCount;
-    } while (digits.find('1') != std::string::npos);
-    for (int i = 0; i + 1 < groupCount; ++i)
-        groups[static_cast<std::size_t>(i) * 8] = '1';
-
     std::string bytes;
-    for (int i = 0; i < groupCount; ++i) {
-        const std::string hex = bitsToHexPair(groups.substr(static_cast<std::size_t>(i) * 8, 8));
-        bytes += static_cast<char>(std::stoi(hex, nullptr, 16));
-    }
+    appendVarLen(bytes, value);
     return bytes;
 }
