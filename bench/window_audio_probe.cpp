@@ -119,10 +119,6 @@ int main(int argc, char** argv) {
     int rate = 0;
     try {
         SdlHost host({.window = false, .sound = true});
-        if (!host.sounding()) {
-            std::fprintf(stderr, "FAIL: no audio device opened (is SDL_AUDIODRIVER=disk set?)\n");
-            return 1;
-        }
         installHost(&host);
         resetSpeaker();
         host.waitUntil(host.nowSeconds() + 0.2);
@@ -131,6 +127,11 @@ int main(int argc, char** argv) {
             playNote(note);
         }
         host.waitUntil(speakerBusyUntil() + 0.3);
+        // The device opens with the first tone; only then is it known.
+        if (!host.sounding()) {
+            std::fprintf(stderr, "FAIL: no audio device opened (is SDL_AUDIODRIVER=disk set?)\n");
+            return 1;
+        }
         rate = host.sampleRate();
         installHost(nullptr);
     } catch (const PlatformFailure& failure) {

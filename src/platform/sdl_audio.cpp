@@ -34,8 +34,8 @@ double secondsBetween(uint64_t from, uint64_t to) {
 }  // namespace
 
 struct SdlAudio::State {
-    bool started = false;          // the audio system runs
-    bool available = false;        // and a device may open
+    bool available = false;        // sound is wanted, and nothing has failed yet
+    bool started = false;          // SDL's audio system runs
     SDL_AudioDeviceID device = 0;  // 0 at rest
     int rate = kWantedRate;
     int frames = kWantedFrames;
@@ -136,6 +136,11 @@ struct SdlAudio::State {
         if (!available) {
             return false;
         }
+        if (!started && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            available = false;
+            return false;
+        }
+        started = true;
         const double from = std::min(fromSeconds, clock());
         SDL_AudioSpec wanted{};
         wanted.freq = kWantedRate;
@@ -148,6 +153,8 @@ struct SdlAudio::State {
         const SDL_AudioDeviceID opened = SDL_OpenAudioDevice(
             nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
         if (opened == 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            started = false;
             available = false;
             return false;
         }
@@ -166,6 +173,8 @@ struct SdlAudio::State {
         return true;
     }
 
+    // The audio system goes down with the device: some drivers keep a
+    // thread that looks for new devices several times a second.
     void rest() {
         // With the callback stopped, the clock as the device left it is
         // where the wall clock takes over.
@@ -173,13 +182,14 @@ struct SdlAudio::State {
         restClock = clock();
         restCounter = SDL_GetPerformanceCounter();
         device = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        started = false;
     }
 };
 
 SdlAudio::SdlAudio(bool wantSound) : state_(std::make_unique<State>()) {
     state_->restCounter = SDL_GetPerformanceCounter();
-    state_->started = wantSound && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    state_->available = state_->started;
+    state_->available = wantSound;
 }
 
 SdlAudio::~SdlAudio() {

@@ -13,14 +13,14 @@
 
 class SdlAudio {
 public:
-    // Starts the audio system, or stays silent when it cannot; the device
-    // itself opens with the first tone.
+    // Nothing starts before the first sound: SDL's audio system and the
+    // device open with it. Without them the audio stays silent.
     explicit SdlAudio(bool wantSound);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    bool sounding() const;  // tones can be heard
+    bool sounding() const;  // tones can be heard, as far as is known
     int sampleRate() const;
     int bufferFrames() const;
 

@@ -25,7 +25,7 @@ namespace {
 // refresh. The host looks up this often even so, for whatever a signal may
 // have left for it, and sooner when the audio device is due to rest.
 constexpr int kIdlePolls = 64;
-constexpr int kIdleCheckMs = 250;
+constexpr int kIdleCheckMs = 500;
 // Waits for a time keep this granularity, so the clock is checked often.
 constexpr int kTimedWaitMs = 5;
 // A click this soon after the window came to the front only brought it there.
