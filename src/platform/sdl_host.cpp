@@ -386,6 +386,7 @@ void SdlHost::waitUntil(double seconds) {
     for (;;) {
         s.handlePending();
         s.presentIfChanged();
+        s.audio->restIfQuiet();
         const double remaining = seconds - nowSeconds();
         if (remaining <= 0.0) {
             return;
