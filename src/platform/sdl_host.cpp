@@ -88,6 +88,9 @@ struct SdlHost::State {
     double motionX = 0.0;  // picture pixels not yet passed on
     double motionY = 0.0;
 
+    // The audio thread may call the tone observer until the device closes.
+    ~State() { audio.reset(); }
+
     void noteInput(uint32_t eventTicks) {
         emptyPolls = 0;  // input came: the program is busy again
         // The event waited in the queue since its time stamp.
