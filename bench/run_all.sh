@@ -31,10 +31,12 @@ benchmarks=(
     convert_speed.sh
     convert_growth_bench
     page_redraw_bench
-    # The editor's window: memory, start-up and idle CPU.
-    # window_memory.sh
-    # window_start.sh
-    # window_idle_cpu.sh
+    # The editor's window: memory, start-up, answers to keys, idle CPU.
+    window_memory.sh
+    window_start.sh
+    window_latency.sh
+    window_idle_cpu.sh
+    window_tone_onset.sh
 )
 
 work=$(mktemp -d)

@@ -7,12 +7,16 @@
 // Notes are sounded as the editor sounds them (the tone, then one clock tick
 // of silence). Every onset must fall on the sample the melody's own clock
 // gives, however long it runs, each pitch must be right, and tones shorter
-// than two ticks must follow each other with no gap.
+// than two ticks must follow each other with no gap. Then the device must
+// come to rest, and the melody played again on a device opened anew must be
+// just as right.
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/platform_failure.h"
@@ -96,49 +100,10 @@ double measuredHz(const std::vector<int16_t>& s, size_t from, size_t to, int rat
     return static_cast<double>(crossings.size() - 1) * rate / (crossings.back() - crossings.front());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=FILE %s FILE\n", argv[0]);
-        return 2;
-    }
-    // A tempo-250 melody (quarter 4.368 ticks) with dotted and short
-    // values, then a run of sixteenth notes at 1.092 ticks with no gaps.
-    std::vector<Note> melody;
-    const int pitches[] = {262, 294, 330, 349, 392, 440, 494, 523};
-    const double lengths[] = {4.368, 2.184, 6.552, 8.736, 3.276};
-    for (int i = 0; i < 40; ++i) {
-        melody.push_back({pitches[i % 8], lengths[i % 5]});
-    }
-    const std::vector<Note> run = {{523, 1.092}, {659, 1.092}, {784, 1.092}, {1047, 1.092}};
-    melody.insert(melody.end(), run.begin(), run.end());
-    melody.push_back({0, 2.184});  // a rest: silence, no onset
-    melody.push_back({440, 4.368});
-
-    int rate = 0;
-    try {
-        SdlHost host({.window = false, .sound = true});
-        if (!host.sounding()) {
-            std::fprintf(stderr, "FAIL: no audio device opened (is SDL_AUDIODRIVER=disk set?)\n");
-            return 1;
-        }
-        installHost(&host);
-        resetSpeaker();
-        host.waitUntil(host.nowSeconds() + 0.2);
-        speakerTone(0, 2.0f);
-        for (const Note& note : melody) {
-            playNote(note);
-        }
-        host.waitUntil(speakerBusyUntil() + 0.3);
-        rate = host.sampleRate();
-        installHost(nullptr);
-    } catch (const PlatformFailure& failure) {
-        std::fprintf(stderr, "FAIL: %s\n", failure.what());
-        return 1;
-    }
-
-    std::ifstream file(argv[1], std::ios::binary);
+// Checks the samples the device received for the melody.
+bool recordedRight(const char* path, const std::vector<Note>& melody, const std::vector<Note>& run, int rate,
+                   const char* what) {
+    std::ifstream file(path, std::ios::binary);
     std::vector<int16_t> samples;
     int16_t sample = 0;
     while (file.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
@@ -153,7 +118,7 @@ int main(int argc, char** argv) {
     std::printf("%zu samples at %d Hz, %zu onsets (want %zu)\n", samples.size(), rate, onsets.size(), wantedOnsets);
     if (onsets.size() != wantedOnsets) {
         std::printf("FAIL: wrong number of onsets\n");
-        return 1;
+        return false;
     }
     bool ok = true;
     double worstSamples = 0.0;
@@ -196,7 +161,79 @@ int main(int argc, char** argv) {
         }
     }
     const double seconds = expected.back();
-    std::printf("%s: %zu notes over %.2f s, every onset within %.0f sample(s) of the melody's clock\n",
-                ok ? "PASS" : "FAIL", melody.size(), seconds, worstSamples);
+    std::printf("%s: %s: %zu notes over %.2f s, every onset within %.0f sample(s) of the melody's clock\n",
+                ok ? "PASS" : "FAIL", what, melody.size(), seconds, worstSamples);
+    return ok;
+}
+
+// Whether SDL's audio thread runs in this process.
+bool audioThreadRuns() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind("SDLAudio", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void playMelody(SdlHost& host, const std::vector<Note>& melody) {
+    host.waitUntil(host.nowSeconds() + 0.2);
+    speakerTone(0, 2.0f);
+    for (const Note& note : melody) {
+        playNote(note);
+    }
+    host.waitUntil(speakerBusyUntil() + 0.3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=FILE %s FILE\n", argv[0]);
+        return 2;
+    }
+    const char* path = argv[1];
+    // A tempo-250 melody (quarter 4.368 ticks) with dotted and short
+    // values, then a run of sixteenth notes at 1.092 ticks with no gaps.
+    std::vector<Note> melody;
+    const int pitches[] = {262, 294, 330, 349, 392, 440, 494, 523};
+    const double lengths[] = {4.368, 2.184, 6.552, 8.736, 3.276};
+    for (int i = 0; i < 40; ++i) {
+        melody.push_back({pitches[i % 8], lengths[i % 5]});
+    }
+    const std::vector<Note> run = {{523, 1.092}, {659, 1.092}, {784, 1.092}, {1047, 1.092}};
+    melody.insert(melody.end(), run.begin(), run.end());
+    melody.push_back({0, 2.184});  // a rest: silence, no onset
+    melody.push_back({440, 4.368});
+
+    bool ok = true;
+    try {
+        SdlHost host({.window = false, .sound = true});
+        installHost(&host);
+        resetSpeaker();
+        playMelody(host, melody);
+        // The device opens with the first tone; only then is it known.
+        if (!host.sounding()) {
+            std::fprintf(stderr, "FAIL: no audio device opened (is SDL_AUDIODRIVER=disk set?)\n");
+            return 1;
+        }
+        ok = recordedRight(path, melody, run, host.sampleRate(), "the first melody");
+        // Once everything has sounded, the device rests; the clock goes on,
+        // and the same melody again, on a device opened anew (which starts
+        // the file afresh), keeps every onset on its sample.
+        host.waitUntil(speakerBusyUntil() + 2.5);
+        if (audioThreadRuns()) {
+            std::printf("FAIL: the audio device still runs 2.5 s after the last tone\n");
+            ok = false;
+        }
+        playMelody(host, melody);
+        ok = recordedRight(path, melody, run, host.sampleRate(), "the melody after the device rested") && ok;
+        installHost(nullptr);
+    } catch (const PlatformFailure& failure) {
+        std::fprintf(stderr, "FAIL: %s\n", failure.what());
+        return 1;
+    }
     return ok ? 0 : 1;
 }

@@ -1,57 +1,127 @@
-// Measures, in a real window (DISPLAY must be set, e.g. under Xvfb): the
-// time from the start of the program to the first frame presented, and the
-// time from a key event (xdotool, through the X server) to the frame that
-// answers it.
+// The editor in a real window (DISPLAY must be set, e.g. under Xvfb), with
+// keys typed through the X server by xdotool:
+//
+//   window_latency start      prints "presented NS" (steady clock) at the
+//                             first frame, then ends
+//   window_latency keys N     N Down keys in the command menu; prints
+//                             "key_to_frame_ms MS" for each frame answering
+//                             a key
+//   window_latency tones N    note entry, then N Space keys, each after the
+//                             audio device has come to rest; prints
+//                             "key_to_tone_ms MS" from each key to the
+//                             moment the device was handed the note's first
+//                             sample, and "rested 1" when the device was at
+//                             rest before the key
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "core/startup.h"
-#include "platform/mouse_driver.h"
 #include "platform/platform_failure.h"
-#include "platform/real_mode_memory.h"
+#include "platform/power_on.h"
 #include "platform/sdl_host.h"
 
-int main() {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point started = Clock::now();
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Whether SDL's audio thread runs in this process.
+bool audioThreadRuns() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind("SDLAudio", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool key(const char* name) {
+    return std::system((std::string("xdotool key ") + name).c_str()) == 0;
+}
+
+void pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    const int count = argc > 2 ? std::atoi(argv[2]) : 0;
+    if (mode != "start" && mode != "keys" && mode != "tones") {
+        std::fprintf(stderr, "usage: %s start|keys N|tones N\n", argv[0]);
+        return 2;
+    }
     std::mutex mutex;
     std::atomic<bool> shown{false};
-    double firstFrameMs = 0.0;
-    std::vector<double> answersMs;
+    std::vector<std::string> lines;
+    int answers = 0;
+    int sounded = 0;
+    bool typedAll = true;
 
     try {
         SdlHost host;
         host.setPresentObserver([&](const PresentedFrame& frame) {
             std::lock_guard lock(mutex);
             if (!shown) {
-                firstFrameMs = std::chrono::duration<double, std::milli>(frame.presentedAt - started).count();
+                const auto ns =
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(frame.presentedAt.time_since_epoch());
+                lines.push_back("presented " + std::to_string(ns.count()));
                 shown = true;
-            } else if (frame.inputAt) {
-                answersMs.push_back(
-                    std::chrono::duration<double, std::milli>(frame.presentedAt - *frame.inputAt).count());
+            } else if (frame.inputAt && mode == "keys") {
+                lines.push_back("key_to_frame_ms " + std::to_string(msBetween(*frame.inputAt, frame.presentedAt)));
+                ++answers;
             }
         });
-        installHost(&host);
-        resetMemory(true);
-        setMouseInstalled(true);
-        resetMouseDriver();
+        host.setToneObserver([&](const SoundedTone& tone) {
+            std::lock_guard lock(mutex);
+            if (tone.inputAt) {
+                lines.push_back("key_to_tone_ms " + std::to_string(msBetween(*tone.inputAt, tone.soundedAt)));
+                ++sounded;
+            }
+        });
+        powerOn(host, true);
         std::thread typist([&] {
             while (!shown) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                pause(10);
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            for (int i = 0; i < 20; ++i) {
-                if (std::system("xdotool key Down") != 0) {
-                    break;
+            pause(500);
+            if (mode == "keys") {
+                for (int i = 0; i < count && typedAll; ++i) {
+                    typedAll = key("Down");
+                    pause(150);
                 }
-                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            } else if (mode == "tones") {
+                // Into note entry, where Space plays the note being written.
+                typedAll = key("Escape");
+                pause(300);
+                typedAll = typedAll && key("Return");
+                for (int i = 0; i < count && typedAll; ++i) {
+                    // The note lasts under a second; the device rests two
+                    // seconds after it.
+                    pause(3200);
+                    const bool rested = !audioThreadRuns();
+                    {
+                        std::lock_guard lock(mutex);
+                        lines.push_back(std::string("rested ") + (rested ? "1" : "0"));
+                    }
+                    typedAll = key("space");
+                }
+                pause(500);
             }
             host.requestClose();
         });
@@ -66,13 +136,16 @@ int main() {
         return 1;
     }
 
-    std::printf("start to first frame presented: %.1f ms\n", firstFrameMs);
-    if (answersMs.empty()) {
-        std::printf("no key was answered\n");
+    for (const std::string& line : lines) {
+        std::printf("%s\n", line.c_str());
+    }
+    if (!typedAll) {
+        std::fprintf(stderr, "window_latency: xdotool could not type\n");
         return 1;
     }
-    std::sort(answersMs.begin(), answersMs.end());
-    std::printf("key event to presented frame over %zu keys: median %.2f ms, worst %.2f ms\n", answersMs.size(),
-                answersMs[answersMs.size() / 2], answersMs.back());
+    if ((mode == "keys" && answers < count) || (mode == "tones" && sounded < count)) {
+        std::fprintf(stderr, "window_latency: %d of %d keys answered\n", mode == "keys" ? answers : sounded, count);
+        return 1;
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -18,16 +19,19 @@
 
 namespace {
 
-// Empty polls in a row after which the program is taken to be waiting, and
-// each further poll may sleep on the event queue this long. A key wakes the
-// queue at once, so the answer is still on screen at the next refresh.
+// Empty polls in a row after which the program is taken to be waiting; each
+// further poll sleeps on the event queue until something arrives. A key
+// wakes the queue at once, so the answer is still on screen at the next
+// refresh. The host looks up this often even so, for whatever a signal may
+// have left for it, and sooner when the audio device is due to rest.
 constexpr int kIdlePolls = 64;
-constexpr int kIdleWaitMs = 20;
+constexpr int kIdleCheckMs = 500;
 // Waits for a time keep this granularity, so the clock is checked often.
 constexpr int kTimedWaitMs = 5;
 // A click this soon after the window came to the front only brought it there.
 constexpr uint32_t kFocusClickMs = 500;
 constexpr uint64_t kNothingShown = std::numeric_limits<uint64_t>::max();
+constexpr std::chrono::steady_clock::rep kNoInput = std::numeric_limits<std::chrono::steady_clock::rep>::min();
 
 int buttonBit(uint8_t sdlButton) {
     switch (sdlButton) {
@@ -73,6 +77,9 @@ struct SdlHost::State {
     uint64_t shownGeneration = kNothingShown;
     int emptyPolls = 0;
     std::optional<std::chrono::steady_clock::time_point> unansweredInput;
+    // The latest input, for the tone observer on the audio thread.
+    std::atomic<std::chrono::steady_clock::rep> lastInputAt{kNoInput};
+    std::function<void(const SoundedTone&)> toneObserver;
 
     int buttons = 0;
     int swallowedButtons = 0;
@@ -81,14 +88,28 @@ struct SdlHost::State {
     double motionX = 0.0;  // picture pixels not yet passed on
     double motionY = 0.0;
 
+    // The audio thread may call the tone observer until the device closes.
+    ~State() { audio.reset(); }
+
     void noteInput(uint32_t eventTicks) {
         emptyPolls = 0;  // input came: the program is busy again
+        // The event waited in the queue since its time stamp.
+        const uint32_t queuedMs = SDL_GetTicks() - eventTicks;
+        const auto arrived = std::chrono::steady_clock::now() - std::chrono::milliseconds(queuedMs);
+        lastInputAt.store(arrived.time_since_epoch().count());
         if (unansweredInput) {
             return;
         }
-        // The event waited in the queue since its time stamp.
-        const uint32_t queuedMs = SDL_GetTicks() - eventTicks;
-        unansweredInput = std::chrono::steady_clock::now() - std::chrono::milliseconds(queuedMs);
+        unansweredInput = arrived;
+    }
+
+    // How long an idle poll may sleep.
+    int idleWaitMs() {
+        const double untilRest = audio->secondsUntilRest();
+        if (untilRest * 1000.0 >= kIdleCheckMs) {
+            return kIdleCheckMs;
+        }
+        return std::max(1, static_cast<int>(std::ceil(untilRest * 1000.0)));
     }
 
     void present() {
@@ -314,6 +335,19 @@ void SdlHost::setPresentObserver(std::function<void(const PresentedFrame&)> obse
     state_->presentObserver = std::move(observer);
 }
 
+void SdlHost::setToneObserver(std::function<void(const SoundedTone&)> observer) {
+    State& s = *state_;
+    s.toneObserver = std::move(observer);
+    s.audio->setOnsetObserver([&s](std::chrono::steady_clock::time_point soundedAt) {
+        SoundedTone tone{soundedAt, std::nullopt};
+        const auto inputAt = s.lastInputAt.load();
+        if (inputAt != kNoInput) {
+            tone.inputAt = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(inputAt));
+        }
+        s.toneObserver(tone);
+    });
+}
+
 void SdlHost::requestClose() {
     SDL_Event event{};
     event.type = SDL_QUIT;
@@ -333,8 +367,9 @@ void SdlHost::inputPolled(bool found) {
     s.emptyPolls = found ? 0 : std::min(s.emptyPolls + 1, kIdlePolls);
     s.handlePending();  // resets the count when input arrives
     s.presentIfChanged();
+    s.audio->restIfQuiet();
     if (s.emptyPolls >= kIdlePolls && !keyWaiting()) {
-        s.waitForEvents(kIdleWaitMs);
+        s.waitForEvents(s.idleWaitMs());
     }
 }
 
@@ -354,6 +389,7 @@ void SdlHost::waitUntil(double seconds) {
     for (;;) {
         s.handlePending();
         s.presentIfChanged();
+        s.audio->restIfQuiet();
         const double remaining = seconds - nowSeconds();
         if (remaining <= 0.0) {
             return;

@@ -22,6 +22,13 @@ struct PresentedFrame {
     std::optional<std::chrono::steady_clock::time_point> inputAt;
 };
 
+// A sound that began after silence: when the audio device was handed its
+// first sample, and when the latest input before it arrived.
+struct SoundedTone {
+    std::chrono::steady_clock::time_point soundedAt;
+    std::optional<std::chrono::steady_clock::time_point> inputAt;
+};
+
 class SdlHost : public Host {
 public:
     // Throws PlatformFailure (DisplayUnavailable) when a window is wanted
@@ -36,6 +43,9 @@ public:
     void setUnsavedChangesQuery(std::function<bool()> query);
     // Told of every frame presented (for measurements).
     void setPresentObserver(std::function<void(const PresentedFrame&)> observer);
+    // Told, on the audio thread, of every sound that begins (for
+    // measurements). Set it before anything sounds.
+    void setToneObserver(std::function<void(const SoundedTone&)> observer);
     // The same as closing the window; may be called from any thread.
     void requestClose();
     bool sounding() const;

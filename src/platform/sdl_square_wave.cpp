@@ -12,7 +12,6 @@ constexpr double kLowPassHz = 7000.0;
 // Headroom below full scale: a square wave is loud.
 constexpr double kAmplitude = 0.3 * 32767.0;
 constexpr int kBeepHz = 800;
-constexpr double kBeepSeconds = 0.2;
 
 }  // namespace
 

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <deque>
 
+// How long the console beep sounds.
+inline constexpr double kBeepSeconds = 0.2;
+
 struct ToneSpan {
     int64_t startSample;
     int64_t endSample;  // first sample after the tone

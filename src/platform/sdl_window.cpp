@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "platform/platform_failure.h"
@@ -60,7 +61,6 @@ struct SdlWindow::State {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     std::array<uint32_t, 16> palette = argbPalette();
-    std::array<uint32_t, kScreenWidth * kScreenHeight> pixels{};
     bool fullscreen = false;
 
     ~State() {
@@ -97,6 +97,12 @@ struct SdlWindow::State {
 };
 
 SdlWindow::SdlWindow() : state_(std::make_unique<State>()) {
+    // A 640x480 picture needs no GPU: SDL's software renderer draws it into
+    // the window system's own buffer, where an OpenGL renderer would load a
+    // rasteriser many times the size of the program. SDL_RENDER_DRIVER in
+    // the environment still chooses another renderer (opengl, opengles2).
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         noDisplay("cannot start the video system");
     }
@@ -111,12 +117,16 @@ SdlWindow::SdlWindow() : state_(std::make_unique<State>()) {
     if (state_->window == nullptr) {
         noDisplay("cannot open a window");
     }
-    state_->renderer = SDL_CreateRenderer(state_->window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (state_->renderer == nullptr) {
-        state_->renderer = SDL_CreateRenderer(state_->window, -1, 0);
-    }
+    state_->renderer = SDL_CreateRenderer(state_->window, -1, 0);
     if (state_->renderer == nullptr) {
         noDisplay("cannot draw in the window");
+    }
+    // A GPU renderer waits for the display refresh. The software one would
+    // only imitate that with a sleep, holding each answer to a key back by
+    // up to a refresh: it presents at once.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(state_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+        SDL_RenderSetVSync(state_->renderer, 1);
     }
     state_->texture = SDL_CreateTexture(state_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                         kScreenWidth, kScreenHeight);
@@ -133,11 +143,20 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::present(const uint8_t* frame) {
-    for (size_t i = 0; i < state_->pixels.size(); ++i) {
-        state_->pixels[i] = state_->palette[frame[i] & 0x0F];
+    // The colours go straight into the texture, with no copy in between.
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(state_->texture, nullptr, &locked, &pitch) != 0) {
+        return;
     }
-    SDL_UpdateTexture(state_->texture, nullptr, state_->pixels.data(),
-                      kScreenWidth * static_cast<int>(sizeof(uint32_t)));
+    for (int y = 0; y < kScreenHeight; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + static_cast<ptrdiff_t>(y) * pitch);
+        const uint8_t* source = frame + static_cast<ptrdiff_t>(y) * kScreenWidth;
+        for (int x = 0; x < kScreenWidth; ++x) {
+            row[x] = state_->palette[source[x] & 0x0F];
+        }
+    }
+    SDL_UnlockTexture(state_->texture);
     state_->draw();
 }
 
