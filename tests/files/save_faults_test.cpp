@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -155,11 +156,12 @@ protected:
         return state;
     }
 
-    // One pass through the menus of the editor as it stands, under a plan.
-    Outcome drive(const std::string& keys, const std::vector<HostCallFault>& faults, Old old) {
+    // "File", "Salvataggio" and Enter on the name SONG in the editor as it
+    // stands, under a plan.
+    Outcome saveInTheEditor(const std::vector<HostCallFault>& faults, Old old) {
         BoxWatcher watcher;
         installHost(&watcher);
-        watcher.text(keys);
+        watcher.text("5\r2\r\r");
         const Melody before = Melody::now();
         Outcome run;
         {
@@ -174,11 +176,11 @@ protected:
         }
         installHost(nullptr);
         run.summary += watcher.headline ? "box: " + watcher.reason : "no box";
-        if (watcher.headline && *watcher.headline != (keys == kSaveKeys ? kSaveHeadline : kLoadHeadline))
+        if (watcher.headline && *watcher.headline != kSaveHeadline)
             run.summary += " (under " + *watcher.headline + ")";
         run.summary += editor.modified ? ", modified" : ", not modified";
         run.summary += ", file: " + fileState(old);
-        if (keys == kSaveKeys && !(Melody::now() == before))
+        if (!(Melody::now() == before))
             run.summary += ", melody changed";
         return run;
     }
@@ -188,10 +190,8 @@ protected:
         HeadlessHost quiet;
         startEditorOnly(quiet);
         fillScore();
-        return drive(kSaveKeys, faults, old);
+        return saveInTheEditor(faults, old);
     }
-
-    static constexpr const char* kSaveKeys = "5\r2\r\r";  // "File", "Salvataggio", the name SONG
 
     ScratchDirectory scratch;
 };
@@ -232,7 +232,7 @@ protected:
             faults.insert(faults.end(), premise.begin(), premise.end());
             const Outcome failed = save(faults, old);
             EXPECT_EQ(failed.summary, outcome) << what << ": " << row;
-            const Outcome again = drive(kSaveKeys, premise, old);
+            const Outcome again = saveInTheEditor(premise, old);
             EXPECT_EQ(again.summary, kSaved) << what << ": " << row << ", then saved again";
         };
         for (std::size_t i = 0; i < good.calls.size(); ++i) {
@@ -325,7 +325,7 @@ TEST_F(SaveFaultsTable, EveryCallOfARewriteInPlaceFailsInTurn) {
                  {"lstat SONG.CTV", EIO, refused("disco non pronto", old)},
                  {"stat SONG.CTV", EIO, refused("disco non pronto", old)},
                  {"access SONG.CTV", EACCES, refused("accesso negato", old)},
-                 {"mkstemp temporary", EACCES, kSaved},  // the premise: no new file here
+                 {"mkstemp temporary", EACCES, ""},  // the premise: no new file here
                  {"open SONG.CTV", EIO, refused("disco non pronto", old)},
                  {"fstat SONG.CTV", EIO, refused("disco non pronto", old)},
                  {"fstat SONG.CTV", EIO, refused("disco non pronto", old)},
