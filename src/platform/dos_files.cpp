@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -104,6 +103,8 @@ void syncDirectory(const std::string& hostDirectory, const std::string& dosName)
         hostClose(descriptor);
         failFromErrno(error, dosName);
     }
+    // The sync has answered; a failing close of the directory says nothing
+    // more about the rename.
     hostClose(descriptor);
 }
 
@@ -293,11 +294,18 @@ void replaceHostFile(const std::string& hostPathOfName, const std::string& dosNa
                      WriteCare care) {
     std::string hostPath = hostPathOfName;
     struct stat old {};
-    if (hostLstat(hostPath, old) == 0 && S_ISLNK(old.st_mode)) {
-        if (char* target = ::realpath(hostPath.c_str(), nullptr)) {
+    // Only a name that is surely no link may be replaced by a new file: a
+    // link that could not be looked at or followed (one that leads nowhere)
+    // is left as it is, and the save refused.
+    if (hostLstat(hostPath, old) == 0) {
+        if (S_ISLNK(old.st_mode)) {
+            std::string target;
+            if (hostRealPath(hostPath, target) != 0)
+                failFromErrno(errno, dosName);
             hostPath = target;
-            std::free(target);
         }
+    } else if (errno != ENOENT) {
+        failFromErrno(errno, dosName);
     }
     bool oldExists = false;
     if (hostStat(hostPath, old) == 0) {
@@ -359,6 +367,13 @@ void replaceHostFile(const std::string& hostPathOfName, const std::string& dosNa
         hostUnlink(temporary);
         failFromErrno(error, dosName);
     }
+    // The new file now stands under the name, but until the directory is
+    // synced the rename may not survive a power cut, which would bring the
+    // old file back. When that sync fails the user cannot be told the save
+    // is safe, nor that it did not happen: the failure is reported as for
+    // any other step, so the editor keeps the melody marked as modified and
+    // asks again before it could be lost, although the file already holds
+    // the new bytes.
     if (care == WriteCare::Durable)
         syncDirectory(directory, dosName);
 }

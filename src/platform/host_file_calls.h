@@ -3,7 +3,8 @@
 // here: one small place that retries a call a signal interrupted, and the
 // only one that touches the host's file system when a score is loaded or
 // saved or a MIDI file written. Each returns what the host call returns,
-// with errno set on failure.
+// with errno set on failure. A test may make any of them fail through a
+// plan of faults (host_call_plan.h).
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -20,6 +21,8 @@ int hostLstat(const std::string& path, struct stat& info);
 // Whether the user may write the file, judged by the kernel with the
 // effective user and groups (0, or -1 with errno).
 int hostAccessWrite(const std::string& path);
+// The path with every symbolic link resolved (0, or -1 with errno).
+int hostRealPath(const std::string& path, std::string& resolved);
 
 // All bytes at an offset (a write of 0 bytes counts as a full disk); false
 // with errno set on failure.

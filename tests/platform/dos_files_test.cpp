@@ -131,6 +131,18 @@ TEST_F(DosFilesTest, ReplaceFollowsASymbolicLink) {
     EXPECT_EQ(readHostFile("target.mid"), "new");
 }
 
+// A link that leads nowhere is no name a new file may take: the replace is
+// refused and the link stays, still leading where it did.
+TEST_F(DosFilesTest, ReplaceThroughALinkThatLeadsNowhereIsRefusedAndTheLinkStays) {
+    fs::create_symlink("gone.mid", root_ / "link.mid");
+    for (WriteCare care : {WriteCare::Quick, WriteCare::Durable}) {
+        EXPECT_EQ(failureOf([care] { replaceDosFile("LINK.MID", "new", care); }), FailureKind::FileNotFound);
+        EXPECT_TRUE(fs::is_symlink(root_ / "link.mid"));
+        EXPECT_EQ(fs::read_symlink(root_ / "link.mid"), "gone.mid");
+        EXPECT_TRUE(hostNames() == std::vector<std::string>{"link.mid"});
+    }
+}
+
 TEST_F(DosFilesTest, FailedReplaceLeavesTheOldFileAndNoTemporary) {
     writeHostFile("song.mid", "old contents");
     writeHostFile("ro.mid", "read only");
