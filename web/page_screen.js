@@ -51,12 +51,21 @@
     resize(box.width * ratio, box.height * ratio);
   }
 
+  // The browser's own count of device pixels is exact where CSS pixels
+  // times the ratio fall between two; one that disagrees by more than a
+  // pixel (as under an emulated ratio) is not taken.
   if (typeof ResizeObserver === 'function') {
     var observer = new ResizeObserver(function (entries) {
       var entry = entries[entries.length - 1];
       var exact = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-      if (exact) resize(exact.inlineSize, exact.blockSize);
-      else measure();
+      var box = canvas.getBoundingClientRect();
+      var ratio = window.devicePixelRatio || 1;
+      if (exact && Math.abs(exact.inlineSize - box.width * ratio) <= 1 &&
+          Math.abs(exact.blockSize - box.height * ratio) <= 1) {
+        resize(exact.inlineSize, exact.blockSize);
+      } else {
+        measure();
+      }
     });
     try {
       observer.observe(canvas, { box: 'device-pixel-content-box' });

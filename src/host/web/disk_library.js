@@ -187,6 +187,12 @@ mergeInto(LibraryManager.library, {
       }).sort();
     },
 
+    // Size in bytes and time of the last change, in milliseconds.
+    stat: function(name) {
+      var info = FS.stat(cantovaDisk.folder + '/' + name);
+      return { size: info.size, mtime: info.mtime.getTime() };
+    },
+
     read: function(name) {
       return FS.readFile(cantovaDisk.folder + '/' + name);
     },

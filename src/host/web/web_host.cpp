@@ -124,7 +124,10 @@ struct WebHost::State {
         }
     }
 
-    void mouseButton(int pageButton, bool down, double atMs) {
+    // A press and its release taken in one go (the program was asleep in
+    // between) still reach the program: the driver holds the button for
+    // one read.
+    void mouseButton(int pageButton, bool down, double atMs, int& pressedNow) {
         const int bit = buttonBit(pageButton);
         if (bit == 0) {
             return;
@@ -137,12 +140,18 @@ struct WebHost::State {
                 return;
             }
             buttons |= bit;
+            pressedNow |= bit;
         } else {
             if (swallowedButtons & bit) {
                 swallowedButtons &= ~bit;
                 return;
             }
             buttons &= ~bit;
+            if (pressedNow & bit) {
+                pressedNow &= ~bit;
+                pressMouseButtons(buttons | bit, 1);
+                return;
+            }
         }
         setMouseButtons(buttons);
     }
@@ -154,6 +163,7 @@ struct WebHost::State {
         std::array<char, kPageTextBytes> code{};
         std::array<char, kPageTextBytes> key{};
         bool any = false;
+        int pressedNow = 0;
         for (;;) {
             const PageEventKind kind = pageTakeEvent(numbers.data(), code.data(), key.data());
             switch (kind) {
@@ -166,7 +176,7 @@ struct WebHost::State {
                     mouseMove(numbers[0], numbers[1]);
                     break;
                 case PageEventKind::MouseButton:
-                    mouseButton(static_cast<int>(numbers[0]), numbers[1] != 0.0, numbers[2]);
+                    mouseButton(static_cast<int>(numbers[0]), numbers[1] != 0.0, numbers[2], pressedNow);
                     break;
                 case PageEventKind::FocusGained:
                     focusGainedAt = numbers[2];
