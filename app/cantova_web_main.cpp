@@ -1,6 +1,8 @@
 // cantova in a web page: the same editor on the web host. The page has
 // mounted the disk folder and made it the current directory before main.
 
+#include <sys/stat.h>
+
 #include "core/score_model.h"
 #include "core/startup.h"
 #include "host/web/page_calls.h"
@@ -9,6 +11,9 @@
 #include "platform/power_on.h"
 
 int main() {
+    // The page's C library starts with every permission masked, which would
+    // make each saved score unreadable; files get a desktop's modes instead.
+    ::umask(022);
     static WebHost host;
     host.setScoreStateQuery([] { return ScoreState{editor.modified, editor.fileName}; });
     try {

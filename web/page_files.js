@@ -107,6 +107,9 @@
         print: function (line) { output.push(line); },
         printErr: function (line) { output.push(line); },
       }).then(function (converter) {
+        // Its C library starts with every permission masked; the MID file
+        // must be readable.
+        converter._umask(18);  // 022
         var base = converterBaseName(fileName);
         converter.FS.mkdir('/convert');
         converter.FS.chdir('/convert');

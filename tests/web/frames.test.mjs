@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import {
-  canvasPicture, checkBuilt, compareWithFrame, examplesFolder, launchBrowser, openEditor, reference, startServer,
+  canvasPicture, checkBuilt, compareWithFrame, diskTimes, examplesFolder, launchBrowser, openEditor, reference, startServer,
   typeScript,
 } from './support.mjs';
 
@@ -50,12 +50,7 @@ describe('the canvas equals the headless frame', () => {
         try {
           await typeScript(page, tokens);
           // The chooser lists dates: the desktop's copies get the page's.
-          const mtimes = await page.evaluate(() => {
-            const times = {};
-            for (const name of Module.cantovaDisk.names()) times[name] = Module.cantovaDisk.stat(name).mtime / 1000;
-            return times;
-          });
-          const expected = reference(tokens, { disk: examplesFolder(), mtimes });
+          const expected = reference(tokens, { disk: examplesFolder(), mtimes: await diskTimes(page) });
           const picture = await canvasPicture(page);
           const result = compareWithFrame(picture, expected.frame);
           assert.equal(result.scale, layout.scale, 'the scale that fits');

@@ -265,9 +265,28 @@ export function relativeTones(tones) {
   return tones.map((t) => ({ frequency: t.frequency, start: micro(t.start), end: micro(t.end), cut: t.cut }));
 }
 
-export async function downloadsTo(page, folder) {
+// Downloads of the page's context go into the folder.
+export async function downloadsTo(page, context, folder) {
   const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+  await session.send('Browser.setDownloadBehavior',
+    { behavior: 'allow', downloadPath: folder, ...(context.id ? { browserContextId: context.id } : {}) });
+}
+
+// Picks the file in the page's list and presses one of the download buttons.
+export async function downloadFromList(page, folder, name, button, downloadedName = name) {
+  await page.select('#disk-files', name);
+  await page.click(button);
+  return downloaded(folder, downloadedName);
+}
+
+// The files in the page's disk folder, and the times they were last changed
+// (in seconds), which the chooser shows.
+export async function diskTimes(page) {
+  return page.evaluate(() => {
+    const times = {};
+    for (const name of Module.cantovaDisk.names()) times[name] = Module.cantovaDisk.stat(name).mtime / 1000;
+    return times;
+  });
 }
 
 // Waits for a downloaded file to be complete in the folder.

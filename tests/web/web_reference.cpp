@@ -111,13 +111,17 @@ int main(int argc, char** argv) {
         std::perror(argv[2]);
         return 1;
     }
+    // A full disk: while the editor runs, a write that would grow a file
+    // fails (EFBIG) instead of raising a signal.
+    rlimit fileSize{};
+    ::getrlimit(RLIMIT_FSIZE, &fileSize);
     if (fullDisk) {
-        // A write that would grow a file fails (EFBIG) instead of raising a signal.
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit none{0, 0};
+        const rlimit none{0, fileSize.rlim_max};
         ::setrlimit(RLIMIT_FSIZE, &none);
     }
     const EditorRun run = runEditor(host);
+    ::setrlimit(RLIMIT_FSIZE, &fileSize);
     if (!run.scriptEnded) {
         std::fprintf(stderr, "web_reference: the program ended (status %d) before the script ran out\n",
                      run.exitStatus);

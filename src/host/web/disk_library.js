@@ -102,6 +102,12 @@ mergeInto(LibraryManager.library, {
       IDBFS.reconcile = cantovaDisk.reconcile;
       var openDatabase = IDBFS.getDB;
       IDBFS.getDB = function(name, callback) {
+        // Without IndexedDB (some private windows) IDBFS would stop the
+        // whole program; the editor runs on and its saves fail instead.
+        if (typeof indexedDB === 'undefined' || !indexedDB) {
+          callback(new Error('IndexedDB is not available'));
+          return;
+        }
         var answered = false;
         try {
           openDatabase(name, function(error, db) {
