@@ -92,6 +92,8 @@
       if (!event.repeat) page.toggleFullscreen();
       return;
     }
+    page.lastKeySeconds = page.nowSeconds();
+    page.lastKeyAt = performance.now();
     push({ kind: KIND_KEY, code: event.code, key: event.key, a: held });
   }, true);
 

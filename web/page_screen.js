@@ -81,7 +81,11 @@
     frameContext.putImageData(new ImageData(pixels, WIDTH, HEIGHT), 0, 0);
     shownFrame = true;
     draw();
+    // For measurements: how many frames, and when the first and the last
+    // reached the canvas.
     page.framesShown = (page.framesShown || 0) + 1;
+    page.lastFrameAt = performance.now();
+    if (page.firstFrameAt === undefined) page.firstFrameAt = page.lastFrameAt;
   };
 
   // Picture pixels per CSS pixel of pointer motion.

@@ -26,7 +26,8 @@
 
   // Every tone asked for, on the page clock: {frequency, start, end, cut}.
   page.toneLog = [];
-  // What went to the audio clock: {frequency, start, end} in its seconds.
+  // What went to the audio clock: {frequency, start, end} in its seconds,
+  // and how far ahead of the audio clock each was scheduled.
   page.audioLog = [];
 
   page.toneLeadSeconds = function () { return LEAD_SECONDS; };
@@ -35,15 +36,16 @@
     return audio && audio.state === 'running';
   }
 
-  // The audio clock is tied to the page clock afresh whenever nothing is
-  // scheduled, so the two cannot drift apart over a session.
+  // The audio clock is tied to the page clock afresh whenever all that was
+  // scheduled has sounded and the new tone does not follow on, so the two
+  // cannot drift apart over a session; a melody keeps one tie throughout.
   function tieClocks() {
     offset = audio.currentTime - page.nowSeconds() + LEAD_SECONDS;
   }
 
   function schedule(tone) {
     if (tone.end <= page.nowSeconds() - LEAD_SECONDS) return;
-    if (scheduledUntil < page.nowSeconds()) tieClocks();
+    if (tone.start > scheduledUntil && page.nowSeconds() > scheduledUntil + LEAD_SECONDS) tieClocks();
     var start = tone.start + offset;
     var end = tone.end + offset;
     if (tone.frequency > 0) {
@@ -54,7 +56,7 @@
     }
     gate.gain.setValueAtTime(0, end);
     scheduledUntil = Math.max(scheduledUntil, tone.end);
-    page.audioLog.push({ frequency: tone.frequency, start: start, end: end });
+    page.audioLog.push({ frequency: tone.frequency, start: start, end: end, ahead: start - audio.currentTime });
   }
 
   function started() {
