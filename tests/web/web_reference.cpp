@@ -7,8 +7,9 @@
 //   web_reference OUT DISK [--full-disk] TOKEN...
 // Tokens as cantova_snapshot's: esc enter up down left right pgup pgdn home
 // end ins del bs space tab, key:C, text:ABC, wait:SECONDS (the next token
-// comes at that time on the virtual clock), and mouse:DX,DY (a motion) and
-// click (the left button). --full-disk lets no file grow, so a save fails as
+// comes at that time on the virtual clock), and mouse:DX,DY (a motion),
+// click (the left button) and hold:READS (the left button held while the
+// driver is read that often). --full-disk lets no file grow, so a save fails as
 // on a full disk.
 
 #include <sys/resource.h>
@@ -54,6 +55,8 @@ bool addToken(HeadlessHost& host, const std::string& token) {
         host.mouseMove(dx, dy);
     } else if (token == "click") {
         host.mouseButtons(kMouseButtonLeft);
+    } else if (token.rfind("hold:", 0) == 0) {
+        host.mouseButtons(kMouseButtonLeft, std::atoi(token.c_str() + 5));
     } else {
         return false;
     }

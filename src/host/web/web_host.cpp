@@ -15,10 +15,13 @@
 
 namespace {
 
-// Empty polls in a row after which the program is taken to be waiting for
-// a key; it then sleeps until the page has an event for it.
+// Empty polls in a row, with nothing drawn, after which the program is
+// taken to be waiting for input; it then sleeps until the page has an event
+// for it. While a button is held every poll gives the program a key, so
+// then it sleeps only briefly, as on the desktop.
 constexpr int kIdlePolls = 64;
 constexpr int kIdleWaitMs = 1000;
+constexpr int kButtonHeldWaitMs = 20;
 // A program that keeps finding input (a button held down) or keeps
 // drawing still gives the browser a turn this often.
 constexpr double kBusySliceSeconds = 0.015;
@@ -223,10 +226,13 @@ void WebHost::inputPolled(bool found) {
     if (s.handlePending()) {
         s.emptyPolls = 0;  // input came: the program is busy again
     }
-    s.presentIfChanged();
+    if (frameGeneration() != s.shownGeneration) {
+        s.present();
+        s.emptyPolls = 0;  // it drew: the program is busy
+    }
     if (s.emptyPolls >= kIdlePolls && !keyWaiting()) {
         s.showScoreState();
-        pageWaitForEvent(kIdleWaitMs);
+        pageWaitForEvent(mouseButtons() != 0 ? kButtonHeldWaitMs : kIdleWaitMs);
         s.lastYield = pageNowSeconds();
         return;
     }
