@@ -72,15 +72,15 @@ mergeInto(LibraryManager.library, {
         failure = failure || (event.target && event.target.error) || transaction.error;
       };
       var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
-      function local(step) {
-        return function(error) { if (error) fail(error); else if (step) step(); };
+      function localDone(error) {
+        if (error) fail(error);
       }
       try {
         create.forEach(function(path) {
           if (dst.type === 'local') {
             var request = store.get(path);
             request.onsuccess = function() {
-              IDBFS.storeLocalEntry(path, request.result, local(null));
+              IDBFS.storeLocalEntry(path, request.result, localDone);
             };
           } else {
             IDBFS.loadLocalEntry(path, function(error, entry) {
@@ -90,7 +90,7 @@ mergeInto(LibraryManager.library, {
           }
         });
         remove.forEach(function(path) {
-          if (dst.type === 'local') IDBFS.removeLocalEntry(path, local(null));
+          if (dst.type === 'local') IDBFS.removeLocalEntry(path, localDone);
           else store.delete(path);
         });
       } catch (e) {
