@@ -2,7 +2,8 @@
 # Builds Cantova on a Debian 12 machine, installing what it needs first.
 #   scripts/setup.sh build   install what the programs need and build them
 #   scripts/setup.sh start   the same, then start the editor
-#   scripts/setup.sh test    build and run every test (also under the sanitizers)
+#   scripts/setup.sh test    build and run every test (also under the sanitizers, and the web edition's)
+#   scripts/setup.sh web     build the web edition into build-web/ and serve it at http://localhost:8080
 set -euo pipefail
 
 mode="${1:-}"
@@ -16,6 +17,10 @@ test_packages=(libgtest-dev googletest xvfb xdotool x11-apps x11-utils imagemagi
 test_packages+=(desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl librsvg2-bin hicolor-icon-theme)
 # X core fonts, without which SDL's native message box cannot open.
 test_packages+=(xfonts-base)
+
+# The web edition: Debian's emscripten compiles it; Debian's chromium, driven
+# from node, tests it; python3's http.server serves it.
+web_packages=(emscripten nodejs chromium python3)
 
 install_packages() {
     local missing=()
@@ -41,6 +46,29 @@ build() {
     cmake --build "$dir" -j"$jobs"
 }
 
+# Builds the web edition into build-web/site. The font generator runs on this
+# machine, so it is built natively first (in build/). Debian's emscripten
+# wants Debian's python3 and finds its JavaScript parser among Debian's node
+# modules, whichever python3 and node come first on PATH.
+build_web() {
+    install_packages "${build_packages[@]}" "${web_packages[@]}"
+    command -v npm >/dev/null || install_packages npm
+    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$root/build" -j"$jobs" --target make_cp437_font
+    export EMSDK_PYTHON=/usr/bin/python3 NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+    emcmake cmake -S "$root" -B "$root/build-web" -DCANTOVA_WEB=ON -DCMAKE_BUILD_TYPE=Release \
+        -DCANTOVA_FONT_TOOL="$root/build/tools/make_cp437_font" >/dev/null
+    cmake --build "$root/build-web" -j"$jobs"
+}
+
+# The page in headless chromium, held against the native build's headless
+# editor and converter (build/ must hold the test build).
+run_web_tests() {
+    build_web
+    (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error &&
+        CANTOVA_BUILD="$root/build" CANTOVA_SITE="$root/build-web/site" npm test)
+}
+
 case "$mode" in
     build | start)
         install_packages "${build_packages[@]}"
@@ -57,9 +85,15 @@ case "$mode" in
         build "$root/build-sanitize" -DCANTOVA_SANITIZE=ON -DCANTOVA_BENCH=OFF
         (cd "$root/build-sanitize" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
             ctest -j"$jobs" --output-on-failure --timeout 900 -LE scripts)
+        run_web_tests
+        ;;
+    web)
+        build_web
+        echo "Cantova: http://localhost:8080 (Ctrl+C stops the server)"
+        cd "$root/build-web/site" && exec /usr/bin/python3 -m http.server 8080 --bind 127.0.0.1
         ;;
     *)
-        echo "usage: scripts/setup.sh build|start|test" >&2
+        echo "usage: scripts/setup.sh build|start|test|web" >&2
         exit 2
         ;;
 esac

@@ -1,0 +1,107 @@
+// The page around the editor: it stays answerable while the program is busy,
+// asks before an unsaved melody is thrown away with the page, and shows when
+// the program has ended.
+
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import {
+  canvasPicture, checkBuilt, compareWithFrame, launchBrowser, openEditor, reference, startServer, typeScript,
+  waitForProgram,
+} from './support.mjs';
+
+async function assertShows(page, frame, what) {
+  const result = compareWithFrame(await canvasPicture(page), frame);
+  assert.equal(result.differing, 0, `${what}: pixels differ, the first ${JSON.stringify(result.first)}`);
+}
+
+describe('the page', () => {
+  let server;
+  let chromium;
+  before(async () => {
+    checkBuilt();
+    server = await startServer();
+    chromium = await launchBrowser();
+  });
+  after(async () => {
+    await chromium?.close();
+    server?.stop();
+  });
+
+  it('a mouse button held down is Enter at every poll, and the page stays answerable meanwhile', async () => {
+    const { page, context } = await openEditor(chromium.browser, server.url);
+    try {
+      const box = await (await page.$('#picture')).boundingBox();
+      await page.mouse.move(box.x + box.width / 2 - 1, box.y + box.height / 2);
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await waitForProgram(page);
+      // Enter after Enter: "Chiave", the first clef, then the edit loop,
+      // whose key flush polls on while the button stays down.
+      await page.mouse.down();
+      const heldAt = await page.evaluate(() => cantovaPage.nowSeconds());
+      const wakesBefore = await page.evaluate(() => cantovaPage.waits);
+      let answered = 0;
+      let last = heldAt;
+      while (last - heldAt < 0.5) {
+        last = await page.evaluate(() => cantovaPage.nowSeconds());
+        answered++;
+      }
+      assert.ok(answered > 5, `the page answered ${answered} times in half a second`);
+      assert.ok(await page.evaluate(() => cantovaPage.waits) > wakesBefore + 5, 'the program kept polling');
+      await page.mouse.up();
+      await waitForProgram(page);
+      await assertShows(page, reference(['hold:1000']).frame, 'the edit loop after the button let go');
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('closing the page with an unsaved melody asks first; a saved one closes at once', async () => {
+    const { page, context } = await openEditor(chromium.browser, server.url);
+    try {
+      await typeScript(page, ['esc', 'enter', 'enter']);
+      assert.match(await page.$eval('#score-state', (e) => e.textContent), /modificata/);
+      const asked = new Promise((resolve) => {
+        page.once('dialog', async (dialog) => {
+          resolve(dialog.type());
+          await dialog.dismiss();
+        });
+      });
+      await page.close({ runBeforeUnload: true });
+      assert.equal(await asked, 'beforeunload');
+      assert.equal(page.isClosed(), false, 'the page stayed');
+
+      await typeScript(page, ['esc', 'key:5', 'enter', 'key:2', 'enter', 'text:KEPT', 'enter']);
+      assert.doesNotMatch(await page.$eval('#score-state', (e) => e.textContent), /modificata/);
+      let dialogs = 0;
+      page.on('dialog', async (dialog) => {
+        dialogs++;
+        await dialog.accept();
+      });
+      const closed = new Promise((resolve) => page.once('close', resolve));
+      await page.close({ runBeforeUnload: true });
+      await closed;
+      assert.equal(dialogs, 0);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('"Uscita" ends the program and the page says so; keys then go nowhere', async () => {
+    const { page, context } = await openEditor(chromium.browser, server.url);
+    try {
+      assert.equal(await page.$eval('#ended', (e) => e.hidden), true);
+      await page.keyboard.press('6');
+      await waitForProgram(page);
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => !document.getElementById('ended').hidden, { timeout: 10000 });
+      assert.match(await page.$eval('#ended-text', (e) => e.textContent), /terminato/);
+      const queued = await page.evaluate(() => cantovaPage.eventsQueued);
+      await page.keyboard.press('Escape');
+      assert.equal(await page.evaluate(() => cantovaPage.eventsQueued), queued);
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});

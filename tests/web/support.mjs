@@ -1,0 +1,305 @@
+// Shared by the browser tests: the page served from localhost by a static
+// file server, Debian's chromium driven over the DevTools protocol, key
+// scripts typed into the page as a person would, and the desktop editor's
+// answer to the same script (web_reference, on the headless host).
+
+import { spawn, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+
+export const buildDir = path.resolve(process.env.CANTOVA_BUILD || path.join(root, 'build'));
+export const siteDir = path.resolve(process.env.CANTOVA_SITE || path.join(root, 'build-web/site'));
+export const examplesDir = path.join(root, 'examples');
+export const WIDTH = 640;
+export const HEIGHT = 480;
+
+const referenceTool = path.join(buildDir, 'tests/web/web_reference');
+const converterTool = path.join(buildDir, 'app/ctv2mid');
+
+function onPath(name) {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(dir, name);
+    try {
+      fs.accessSync(candidate, fs.constants.X_OK);
+      return candidate;
+    } catch {
+      // not here
+    }
+  }
+  return null;
+}
+
+export function chromiumPath() {
+  const found = process.env.CHROMIUM || onPath('chromium') || onPath('chromium-browser');
+  if (!found) throw new Error('no chromium on PATH (apt-get install chromium, or set CHROMIUM)');
+  return found;
+}
+
+// Fails early, with what is missing, when the builds are not there.
+export function checkBuilt() {
+  for (const file of [path.join(siteDir, 'index.html'), path.join(siteDir, 'cantova.wasm'),
+    path.join(siteDir, 'ctv2mid.wasm'), referenceTool, converterTool]) {
+    if (!fs.existsSync(file)) throw new Error(`${file} is missing: build the web edition and the native build first`);
+  }
+}
+
+export function scratchDir(prefix) {
+  return fs.mkdtempSync(path.join(os.tmpdir(), `cantova-web-${prefix}-`));
+}
+
+// A static file server from Debian's python3, on a free port of the loopback.
+export async function startServer() {
+  const python = fs.existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3';
+  const server = spawn(python, ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', siteDir],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  const port = await new Promise((resolve, reject) => {
+    let seen = '';
+    const timer = setTimeout(() => reject(new Error(`the file server did not start: ${seen}`)), 10000);
+    server.stdout.on('data', (chunk) => {
+      seen += chunk;
+      const match = /port (\d+)/.exec(seen);
+      if (match) {
+        clearTimeout(timer);
+        resolve(Number(match[1]));
+      }
+    });
+    server.on('exit', (code) => reject(new Error(`the file server ended (${code}): ${seen}`)));
+  });
+  server.stderr.resume();
+  return { url: `http://127.0.0.1:${port}/`, stop: () => server.kill() };
+}
+
+export async function launchBrowser() {
+  const profile = scratchDir('profile');
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
+  // Chromium will not start as root with its sandbox; users are not root.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    userDataDir: profile,
+    args,
+    env: { ...process.env, TZ: 'UTC' },
+  });
+  return {
+    browser,
+    close: async () => {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// A fresh page in a context of its own (its own storage), with the editor
+// loaded and waiting for its first key.
+export async function openEditor(browser, url, viewport = { width: 800, height: 600, deviceScaleFactor: 1 },
+  context = null) {
+  const owner = context || await browser.createBrowserContext();
+  const page = await owner.newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  await page.setViewport(viewport);
+  await page.goto(url, { waitUntil: 'load' });
+  await waitForProgram(page);
+  return { page, context: owner };
+}
+
+// The program has taken every event and sleeps, waiting for input.
+export async function waitForProgram(page, timeout = 20000) {
+  await page.waitForFunction(
+    () => window.cantovaPage && cantovaPage.programWaiting && cantovaPage.eventsTaken === cantovaPage.eventsQueued,
+    { timeout, polling: 10 });
+}
+
+const KEY_NAMES = {
+  esc: 'Escape', enter: 'Enter', up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight',
+  pgup: 'PageUp', pgdn: 'PageDown', home: 'Home', end: 'End', ins: 'Insert', del: 'Delete', bs: 'Backspace',
+  space: 'Space', tab: 'Tab',
+};
+
+// Types a key script (the tokens web_reference takes) into the page, each
+// key when the program waits for one, as the headless host hands them over.
+export async function typeScript(page, tokens) {
+  const mouse = { x: 0, y: 0 };
+  for (const token of tokens) {
+    if (KEY_NAMES[token]) {
+      await page.keyboard.press(KEY_NAMES[token]);
+    } else if (token.startsWith('key:')) {
+      await page.keyboard.press(token.slice(4));
+    } else if (token.startsWith('text:')) {
+      for (const character of token.slice(5)) {
+        await page.keyboard.press(character);
+        await waitForProgram(page);
+      }
+      continue;
+    } else if (token.startsWith('mouse:')) {
+      const [dx, dy] = token.slice(6).split(',').map(Number);
+      // The pointer goes onto the picture first; that first motion only
+      // tells where it entered.
+      const ratio = await page.evaluate(() => cantovaPage.screen.scale / (window.devicePixelRatio || 1));
+      if (mouse.x === 0) {
+        const box = await (await page.$('#picture')).boundingBox();
+        mouse.x = box.x + box.width / 2;
+        mouse.y = box.y + box.height / 2;
+        await page.mouse.move(mouse.x - 1, mouse.y - 1);
+        await page.mouse.move(mouse.x, mouse.y);
+      }
+      mouse.x += dx * ratio;
+      mouse.y += dy * ratio;
+      await page.mouse.move(mouse.x, mouse.y);
+    } else if (token === 'click') {
+      await page.mouse.down();
+      await page.mouse.up();
+    } else {
+      throw new Error(`unknown token ${token}`);
+    }
+    await waitForProgram(page);
+  }
+}
+
+// The desktop editor's frame (640x480 RGB) and tones after the same script,
+// run in a copy of the given folder; also the folder as it was left.
+export function reference(tokens, { disk = null, fullDisk = false, mtimes = null } = {}) {
+  const out = scratchDir('reference');
+  const folder = scratchDir('disk');
+  if (disk) {
+    for (const name of fs.readdirSync(disk)) {
+      fs.copyFileSync(path.join(disk, name), path.join(folder, name));
+      if (mtimes && mtimes[name] !== undefined) fs.utimesSync(path.join(folder, name), mtimes[name], mtimes[name]);
+    }
+  }
+  const args = [out, folder, ...(fullDisk ? ['--full-disk'] : []), ...tokens];
+  const run = spawnSync(referenceTool, args, { env: { ...process.env, TZ: 'UTC' }, encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`web_reference ${tokens.join(' ')}: ${run.stderr}`);
+  const result = {
+    frame: fs.readFileSync(path.join(out, 'frame.rgb')),
+    tones: JSON.parse(fs.readFileSync(path.join(out, 'tones.json'), 'utf8')),
+    folder,
+  };
+  fs.rmSync(out, { recursive: true, force: true });
+  return result;
+}
+
+// A folder holding the example melodies only.
+export function examplesFolder() {
+  const folder = scratchDir('examples');
+  for (const name of fs.readdirSync(examplesDir).filter((n) => n.endsWith('.CTV'))) {
+    fs.copyFileSync(path.join(examplesDir, name), path.join(folder, name));
+  }
+  return folder;
+}
+
+// ctv2mid run natively on a copy of the score; the bytes of the MIDI file.
+export function desktopMidi(scorePath, name) {
+  const folder = scratchDir('convert');
+  fs.copyFileSync(scorePath, path.join(folder, `${name}.CTV`));
+  const run = spawnSync(converterTool, [name], { cwd: folder, encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`ctv2mid ${name}: ${run.stderr}`);
+  const made = fs.readdirSync(folder).find((n) => /\.MID$/i.test(n));
+  const bytes = fs.readFileSync(path.join(folder, made));
+  fs.rmSync(folder, { recursive: true, force: true });
+  return bytes;
+}
+
+// What the canvas shows, as a person sees it: a screenshot of its area at
+// the device's pixels, decoded in the page. Returns { width, height, scale,
+// rgba } with rgba base64 encoded.
+export async function canvasPicture(page) {
+  const box = await (await page.$('#picture')).boundingBox();
+  const shot = await page.screenshot({ clip: box, encoding: 'base64', captureBeyondViewport: false });
+  return page.evaluate(async (png) => {
+    const blob = await (await fetch(`data:image/png;base64,${png}`)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const scratch = document.createElement('canvas');
+    scratch.width = bitmap.width;
+    scratch.height = bitmap.height;
+    const context = scratch.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let binary = '';
+    for (let i = 0; i < data.length; i += 0x8000) binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return { width: bitmap.width, height: bitmap.height, scale: cantovaPage.screen.scale, rgba: btoa(binary) };
+  }, shot);
+}
+
+// Compares a picture with the frame drawn at the whole-number scale that
+// fits, centred between black bars; the number of pixels that differ and the
+// first of them.
+export function compareWithFrame(picture, frame) {
+  const rgba = Buffer.from(picture.rgba, 'base64');
+  const { width, height } = picture;
+  const scale = Math.max(1, Math.min(Math.floor(width / WIDTH), Math.floor(height / HEIGHT)));
+  const originX = Math.floor((width - WIDTH * scale) / 2);
+  const originY = Math.floor((height - HEIGHT * scale) / 2);
+  let differing = 0;
+  let first = null;
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const fx = Math.floor((x - originX) / scale);
+      const fy = Math.floor((y - originY) / scale);
+      const inside = x >= originX && y >= originY && fx < WIDTH && fy < HEIGHT;
+      const at = (fy * WIDTH + fx) * 3;
+      const expected = inside ? [frame[at], frame[at + 1], frame[at + 2]] : [0, 0, 0];
+      const i = (y * width + x) * 4;
+      if (rgba[i] !== expected[0] || rgba[i + 1] !== expected[1] || rgba[i + 2] !== expected[2]) {
+        differing++;
+        if (!first) first = { x, y, got: [rgba[i], rgba[i + 1], rgba[i + 2]], expected };
+      }
+    }
+  }
+  return { scale, differing, first };
+}
+
+// Tones relative to the first one's start, rounded to the microsecond.
+export function relativeTones(tones) {
+  if (tones.length === 0) return [];
+  const origin = tones[0].start;
+  const micro = (seconds) => Math.round((seconds - origin) * 1e6);
+  return tones.map((t) => ({ frequency: t.frequency, start: micro(t.start), end: micro(t.end), cut: t.cut }));
+}
+
+// Downloads of the page's context go into the folder.
+export async function downloadsTo(page, context, folder) {
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior',
+    { behavior: 'allow', downloadPath: folder, ...(context.id ? { browserContextId: context.id } : {}) });
+}
+
+// Picks the file in the page's list and presses one of the download buttons.
+export async function downloadFromList(page, folder, name, button, downloadedName = name) {
+  await page.select('#disk-files', name);
+  await page.click(button);
+  return downloaded(folder, downloadedName);
+}
+
+// The files in the page's disk folder, and the times they were last changed
+// (in seconds), which the chooser shows.
+export async function diskTimes(page) {
+  return page.evaluate(() => {
+    const times = {};
+    for (const name of Module.cantovaDisk.names()) times[name] = Module.cantovaDisk.stat(name).mtime / 1000;
+    return times;
+  });
+}
+
+// Waits for a downloaded file to be complete in the folder.
+export async function downloaded(folder, name, timeout = 10000) {
+  const file = path.join(folder, name);
+  const until = Date.now() + timeout;
+  while (Date.now() < until) {
+    if (fs.existsSync(file) && !fs.existsSync(`${file}.crdownload`)) {
+      const first = fs.statSync(file).size;
+      await new Promise((r) => setTimeout(r, 100));
+      if (fs.statSync(file).size === first) return fs.readFileSync(file);
+    }
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error(`${name} was not downloaded`);
+}

@@ -1,0 +1,100 @@
+// The page's speaker: "Suona" asks for the very tones the desktop editor asks
+// for (frequencies, starts and ends), each scheduled on the audio clock at
+// exactly its time; Esc during a long note stops the melody after that note,
+// as on the desktop.
+
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { checkBuilt, launchBrowser, openEditor, reference, startServer, typeScript, waitForProgram } from './support.mjs';
+
+// A whole note, then two quarter notes a step apart; Home puts the cursor
+// back on the first, Esc goes to the command menu.
+const melody = ['esc', 'enter', 'left', 'left', 'enter', 'enter', 'right', 'right', 'up', 'enter', 'enter', 'up',
+  'enter', 'home', 'esc'];
+const play = ['key:3', 'enter'];
+const MICROSECOND = 1e-6;
+
+// Both logs relative to their first tone; equal to the microsecond.
+function assertSameTones(web, desktop) {
+  assert.equal(web.length, desktop.length, `tones: ${JSON.stringify(web)} against ${JSON.stringify(desktop)}`);
+  assert.ok(desktop.length > 0);
+  for (let i = 0; i < desktop.length; i++) {
+    const what = `tone ${i}`;
+    assert.equal(web[i].frequency, desktop[i].frequency, `${what} frequency`);
+    assert.ok(Math.abs((web[i].start - web[0].start) - (desktop[i].start - desktop[0].start)) < MICROSECOND,
+      `${what} start`);
+    assert.ok(Math.abs((web[i].end - web[0].start) - (desktop[i].end - desktop[0].start)) < MICROSECOND, `${what} end`);
+    assert.equal(web[i].cut, desktop[i].cut, `${what} cut`);
+  }
+}
+
+describe('tones', () => {
+  let server;
+  let chromium;
+  before(async () => {
+    checkBuilt();
+    server = await startServer();
+    chromium = await launchBrowser();
+  });
+  after(async () => {
+    await chromium?.close();
+    server?.stop();
+  });
+
+  it('"Suona" asks for the desktop\'s tones, each on the audio clock at its exact time', async () => {
+    const { page, context } = await openEditor(chromium.browser, server.url);
+    try {
+      await typeScript(page, [...melody, ...play]);
+      const web = await page.evaluate(() => cantovaPage.toneLog);
+      const desktop = reference([...melody, ...play]).tones;
+      // A whole note and its gap, then two quarter notes and theirs.
+      assert.deepEqual(desktop.map((t) => t.frequency), [262, 0, 294, 0, 330, 0]);
+      assertSameTones(web, desktop);
+
+      const audio = await page.evaluate(() => ({
+        running: cantovaPage.audioRunning(),
+        time: cantovaPage.audioTime(),
+        log: cantovaPage.audioLog,
+      }));
+      assert.ok(audio.running, 'the audio context runs');
+      assert.ok(audio.time > web[web.length - 1].end - web[0].start, 'its clock went on past the melody');
+      assert.equal(audio.log.length, web.length);
+      const shift = audio.log[0].start - web[0].start;
+      for (let i = 0; i < web.length; i++) {
+        assert.equal(audio.log[i].frequency, web[i].frequency);
+        assert.ok(Math.abs(audio.log[i].start - web[i].start - shift) < MICROSECOND, `tone ${i} start on the audio clock`);
+        assert.ok(Math.abs(audio.log[i].end - web[i].end - shift) < MICROSECOND, `tone ${i} end on the audio clock`);
+      }
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('Esc during a long note ends the melody after that note, as on the desktop', async () => {
+    const { page, context } = await openEditor(chromium.browser, server.url);
+    try {
+      await typeScript(page, melody);
+      await page.keyboard.press('3');
+      await waitForProgram(page);
+      await page.keyboard.press('Enter');
+      // A second into the whole note.
+      await page.waitForFunction(
+        () => cantovaPage.toneLog.length > 0 && cantovaPage.nowSeconds() - cantovaPage.toneLog[0].start > 1.0,
+        { polling: 10 });
+      await page.keyboard.press('Escape');
+      const escAfter = await page.evaluate(() => cantovaPage.lastKeySeconds - cantovaPage.toneLog[0].start);
+      await waitForProgram(page);
+      const web = await page.evaluate(() => cantovaPage.toneLog);
+
+      const firstStart = reference([...melody, ...play]).tones[0].start;
+      const desktop = reference([...melody, ...play, `wait:${firstStart + escAfter}`, 'esc']).tones;
+      assert.deepEqual(desktop.map((t) => t.frequency), [262, 0]);
+      assertSameTones(web, desktop);
+      assert.ok(escAfter < web[0].end - web[0].start, 'Esc came while the note sounded');
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});

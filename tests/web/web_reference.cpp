@@ -1,0 +1,138 @@
+// What the desktop editor does for a key script, for the browser tests to
+// hold the page against: the real editor on the headless host, run in a
+// folder of score files. Writes the frame it shows when the script has run
+// out (OUT/frame.rgb, 640x480 RGB) and every tone it asked for
+// (OUT/tones.json: frequency, start and end in seconds).
+//
+//   web_reference OUT DISK [--full-disk] TOKEN...
+// Tokens as cantova_snapshot's: esc enter up down left right pgup pgdn home
+// end ins del bs space tab, key:C, text:ABC, wait:SECONDS (the next token
+// comes at that time on the virtual clock), and mouse:DX,DY (a motion),
+// click (the left button) and hold:READS (the left button held while the
+// driver is read that often). --full-disk lets no file grow, so a save fails as
+// on a full disk.
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "platform/headless_host.h"
+#include "platform/mouse_driver.h"
+#include "platform/raster_surface.h"
+#include "platform/vga_palette.h"
+#include "support/editor_harness.h"
+
+namespace {
+
+bool addToken(HeadlessHost& host, const std::string& token) {
+    static const std::map<std::string, int> extended = {{"up", 0x48},   {"down", 0x50}, {"left", 0x4B}, {"right", 0x4D},
+                                                        {"pgup", 0x49}, {"pgdn", 0x51}, {"home", 0x47}, {"end", 0x4F},
+                                                        {"ins", 0x52},  {"del", 0x53}};
+    static const std::map<std::string, int> plain = {
+        {"esc", 0x1B}, {"enter", 0x0D}, {"bs", 0x08}, {"space", 0x20}, {"tab", 0x09}};
+    if (auto e = extended.find(token); e != extended.end()) {
+        host.extendedKey(static_cast<uint8_t>(e->second));
+    } else if (auto p = plain.find(token); p != plain.end()) {
+        host.key(static_cast<uint8_t>(p->second));
+    } else if (token.rfind("key:", 0) == 0 && token.size() == 5) {
+        host.key(static_cast<uint8_t>(token[4]));
+    } else if (token.rfind("text:", 0) == 0) {
+        host.text(token.substr(5));
+    } else if (token.rfind("wait:", 0) == 0) {
+        host.at(std::atof(token.c_str() + 5));
+    } else if (token.rfind("mouse:", 0) == 0) {
+        int dx = 0;
+        int dy = 0;
+        if (std::sscanf(token.c_str() + 6, "%d,%d", &dx, &dy) != 2) {
+            return false;
+        }
+        host.mouseMove(dx, dy);
+    } else if (token == "click") {
+        host.mouseButtons(kMouseButtonLeft);
+    } else if (token.rfind("hold:", 0) == 0) {
+        host.mouseButtons(kMouseButtonLeft, std::atoi(token.c_str() + 5));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool writeFrame(const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    const uint8_t* frame = frameData();
+    for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
+        const PaletteColour& c = kVgaPalette[frame[i] & 0x0F];
+        const char rgb[3] = {static_cast<char>(c.red), static_cast<char>(c.green), static_cast<char>(c.blue)};
+        out.write(rgb, 3);
+    }
+    return static_cast<bool>(out);
+}
+
+bool writeTones(const std::string& path, const HeadlessHost& host) {
+    std::FILE* out = std::fopen(path.c_str(), "w");
+    if (out == nullptr) {
+        return false;
+    }
+    std::fprintf(out, "[");
+    const char* separator = "";
+    for (const ToneRecord& tone : host.tones()) {
+        std::fprintf(out, "%s\n{\"frequency\": %d, \"start\": %.17g, \"end\": %.17g, \"cut\": %s}", separator,
+                     tone.frequencyHz, tone.startSeconds, tone.startSeconds + tone.lengthSeconds,
+                     tone.cut ? "true" : "false");
+        separator = ",";
+    }
+    std::fprintf(out, "\n]\n");
+    return std::fclose(out) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: web_reference OUT DISK [--full-disk] TOKEN...\n");
+        return 2;
+    }
+    const std::string out = argv[1];
+    HeadlessHost host;
+    bool fullDisk = false;
+    for (int i = 3; i < argc; ++i) {
+        const std::string token = argv[i];
+        if (token == "--full-disk") {
+            fullDisk = true;
+        } else if (!addToken(host, token)) {
+            std::fprintf(stderr, "web_reference: unknown token %s\n", token.c_str());
+            return 2;
+        }
+    }
+    if (::chdir(argv[2]) != 0) {
+        std::perror(argv[2]);
+        return 1;
+    }
+    // A full disk: while the editor runs, a write that would grow a file
+    // fails (EFBIG) instead of raising a signal.
+    rlimit fileSize{};
+    ::getrlimit(RLIMIT_FSIZE, &fileSize);
+    if (fullDisk) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, fileSize.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    const EditorRun run = runEditor(host);
+    ::setrlimit(RLIMIT_FSIZE, &fileSize);
+    if (!run.scriptEnded) {
+        std::fprintf(stderr, "web_reference: the program ended (status %d) before the script ran out\n",
+                     run.exitStatus);
+        return 1;
+    }
+    if (!writeFrame(out + "/frame.rgb") || !writeTones(out + "/tones.json", host)) {
+        std::fprintf(stderr, "web_reference: cannot write into %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,46 @@
+// Starts the editor as soon as the page has loaded: the disk folder is read
+// back from the browser's storage first, then the program runs.
+'use strict';
+
+(function (page) {
+  var FOLDER = '/cantova';
+  var EXAMPLES = '/examples';
+
+  page.programEnded = function (status, text) {
+    page.programEndedAlready = true;
+    document.getElementById('ended-text').textContent =
+      text ? 'Cantova si \u00e8 fermato: ' + text : 'Cantova \u00e8 terminato.';
+    document.getElementById('ended').hidden = false;
+  };
+  document.getElementById('restart').addEventListener('click', function () { location.reload(); });
+  document.getElementById('fullscreen').addEventListener('click', function (event) {
+    event.currentTarget.blur();
+    page.toggleFullscreen();
+  });
+
+  // Closing or reloading the page asks first while the melody is unsaved.
+  window.addEventListener('beforeunload', function (event) {
+    if (page.unsavedChanges() && !page.programEndedAlready) {
+      event.preventDefault();
+      event.returnValue = '';
+    }
+  });
+
+  window.Module = {
+    cantovaPage: page,
+    preRun: [function () {
+      Module.cantovaDisk.onStored(function (error) {
+        page.refreshFiles();
+        if (error) page.say('Memoria del browser: ' + Module.cantovaDisk.describe(error));
+      });
+      Module.cantovaDisk.startUp(FOLDER, EXAMPLES);
+    }],
+    onRuntimeInitialized: function () {
+      page.refreshFiles();
+      var problem = Module.cantovaDisk.storageError;
+      if (problem) page.say('Memoria del browser non disponibile (' + problem + '): i salvataggi non riusciranno');
+    },
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+  };
+})(cantovaPage);
