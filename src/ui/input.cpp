@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/close_question.h"
 #include "ui/ainkey.h"
 #include "ui/keys.h"
 #include "ui/mmouse.h"
@@ -24,6 +25,9 @@ void centrePointer() {
 }  // namespace
 
 std::string pollInput() {
+    // A request to end (the window closed, a signal) is answered where the
+    // editor waits for the user, whatever screen it shows.
+    answerEndRequests();
     std::string key = pollKey();
     if (!key.empty()) {
         return key;
