@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -62,7 +61,6 @@ struct SdlHost::State {
     int emptyPolls = 0;
     std::optional<std::chrono::steady_clock::time_point> unansweredInput;
 
-    int buttons = 0;
     int swallowedButtons = 0;
     std::optional<uint32_t> focusGainedAt;
     bool skipNextMotion = false;
@@ -200,14 +198,12 @@ struct SdlHost::State {
                 swallowedButtons |= bit;
                 return;
             }
-            buttons |= bit;
             mouseButtonDown(bit);
         } else {
             if (swallowedButtons & bit) {
                 swallowedButtons &= ~bit;
                 return;
             }
-            buttons &= ~bit;
             mouseButtonUp(bit);
         }
         noteInput(event.timestamp);
@@ -227,7 +223,6 @@ struct SdlHost::State {
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 // Buttons released elsewhere never come back as releases.
-                buttons = 0;
                 swallowedButtons = 0;
                 setMouseButtons(0);
                 break;
@@ -412,8 +407,13 @@ int SdlHost::askOnDesktop(const std::string& text, const std::vector<std::string
                         static_cast<int>(i), buttons[i].c_str()});
     }
     SDL_Window* parent = SDL_GetWindowFromID(s.window->id());
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING,        parent,      "Cantova", text.c_str(),
-                                 static_cast<int>(data.size()), data.data(), nullptr};
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_WARNING;
+    box.window = parent;
+    box.title = "Cantova";
+    box.message = text.c_str();
+    box.numbuttons = static_cast<int>(data.size());
+    box.buttons = data.data();
     {
         const std::lock_guard lock(s.boxMutex);
         s.boxShown = questionBoxOwnerOf(parent);
