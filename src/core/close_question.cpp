@@ -116,6 +116,9 @@ void askBeforeClosing() {
             editor.modified = false;
             endProgram(0);
         }
+        // The answer's button, still held, must not act again on the screen
+        // below as one more Enter or Esc.
+        flushKeys();
     }
     restoreFrame(picture);
     moveTextCursor(row, column);

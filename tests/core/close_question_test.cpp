@@ -178,6 +178,18 @@ TEST_F(CloseQuestionTest, CancellingLeavesThePictureExactlyAsItWas) {
     EXPECT_EQ(more.noteCount, 2);
 }
 
+TEST_F(CloseQuestionTest, AButtonHeldOverSeveralPollsAnswersOnce) {
+    const Outcome before = run([](HeadlessHost&) {});
+    const Outcome after = run([](HeadlessHost& host) {
+        host.closeWindow();
+        host.mouseButtons(kMouseButtonLeft, 6);  // a slow click: Enter, Enter, ...
+    });
+    ASSERT_TRUE(after.run.scriptEnded);
+    // Enter on the default, Annulla; the rest of the click did not start
+    // note entry in the edit loop.
+    EXPECT_TRUE(after.frame == before.frame);
+}
+
 TEST_F(CloseQuestionTest, SaveAndQuitWithoutANameAsksForOneAsSalvataggioDoes) {
     const Outcome saved = run([](HeadlessHost& host) {
         host.closeWindow();

@@ -47,6 +47,7 @@ start_x 1024x768x24 -fp built-ins
 
 # Space on the first note, Esc a moment later: the tone ends and the next
 # key is answered at once, not a minute later.
+frame "$work/moved.png" "${loaded_keys[@]}" space
 frame "$work/space.png" "${loaded_keys[@]}" space Right
 start_cantova
 xdotool windowfocus --sync "$win"
@@ -55,7 +56,7 @@ shows "$work/loaded.png" "SLOW loaded"
 keys space
 sleep 1
 keys Escape
-sleep 0.3
+shows "$work/moved.png" "the cursor moved on after Esc ended a minute-long preview"
 keys Right
 shows "$work/space.png" "the edit loop answering after Esc on a minute-long preview"
 

@@ -29,16 +29,21 @@ CSOURCE
 
 start_x 1024x768x24
 
-# Quick clicks: the left button is Enter, the right one Esc. Three rounds of
-# "Chiave", Esc out of the clef menu, Esc out of the edit loop; after each
-# click the window must show what the headless editor shows after the same
-# keys.
+# Quick clicks: the left button is Enter, the right one Esc. In the edit
+# loop a click starts note entry; there a left click stores the note and a
+# right one leaves it. After each click the window must show what the
+# headless editor shows after the same keys. (Both screens drop input
+# waiting when they start, as the editor always did, so a click whose
+# release comes late is still one Enter or Esc.)
 "$frame_tool" "$work/menu.png"
 start_cantova
 xdotool windowfocus --sync "$win"
 shows "$work/menu.png" "the command menu"
+xdotool key Escape
+typed=(Escape)
+"$frame_tool" "$work/expected.png" "${typed[@]}"
+shows "$work/expected.png" "the edit loop"
 sleep 0.6  # past the time in which a click only brings the window forward
-typed=()
 click() {
     local button=$1 key=$2 what=$3
     xdotool click "$button"
@@ -46,10 +51,11 @@ click() {
     "$frame_tool" "$work/expected.png" "${typed[@]}" || { echo "FAIL: no headless frame for ${typed[*]}"; exit 1; }
     shows "$work/expected.png" "$what"
 }
-for round in 1 2 3; do
-    click 1 Return "round $round: the clef menu after a quick left click"
+for round in 1 2; do
+    click 1 Return "round $round: note entry after a quick left click"
+    click 1 Return "round $round: the note stored after a quick left click"
+    click 1 Return "round $round: note entry again"
     click 3 Escape "round $round: the edit loop after a quick right click"
-    click 3 Escape "round $round: the command menu after a quick right click"
 done
 
 # The pointer: shown outside the window, hidden over the picture.
