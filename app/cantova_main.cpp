@@ -1,25 +1,38 @@
 // cantova: the melody editor in a window of the desktop.
 
+#include <cstdio>
+#include <exception>
 #include <memory>
 
-#include "core/score_model.h"
 #include "core/startup.h"
+#include "files/emergency_copy.h"
 #include "platform/platform_failure.h"
 #include "platform/power_on.h"
 #include "platform/sdl_host.h"
+#include "platform/termination_signals.h"
 
 int main() {
+    // Before any thread starts, so that every thread leaves the signals to
+    // the watcher.
+    watchTerminationSignals();
     std::unique_ptr<SdlHost> host;
     try {
         host = std::make_unique<SdlHost>();
-        host->setUnsavedChangesQuery([] { return editor.modified; });
         // A mouse driver is loaded, since a desktop has a pointer.
         powerOn(*host, true);
         runCantova();
     } catch (const ProgramExit& exit) {
         return exit.status();
     } catch (const PlatformFailure& failure) {
-        return reportFatalFailure("cantova", failure);
+        // Nobody can be asked any more: a modified melody goes to an
+        // emergency copy.
+        const int status = reportFatalFailure("cantova", failure);
+        rescueModifiedMelody();
+        return status;
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "cantova: %s\n", failure.what());
+        rescueModifiedMelody();
+        return 1;
     }
     return 0;
 }

@@ -4,7 +4,8 @@
 //
 //   window_headless_frame OUT.png [KEY ...]
 // KEY: Escape, Return, Up, Down, Left, Right, Prior, Next, Home, End,
-// Insert, Delete (each also as KP_...), BackSpace, space, or one character.
+// Insert, Delete (each also as KP_...), BackSpace, space, or one character;
+// close for the window's close button.
 
 #include <cstdio>
 #include <map>
@@ -31,7 +32,9 @@ int main(int argc, char** argv) {
         const std::string name = argv[i];
         // The keypad's keys with num lock off are the navigation keys.
         const std::string key = name.starts_with("KP_") ? name.substr(3) : name;
-        if (const auto it = extended.find(key); it != extended.end()) {
+        if (name == "close") {
+            host.closeWindow();
+        } else if (const auto it = extended.find(key); it != extended.end()) {
             host.extendedKey(static_cast<uint8_t>(it->second));
         } else if (const auto p = plain.find(name); p != plain.end()) {
             host.key(static_cast<uint8_t>(p->second));

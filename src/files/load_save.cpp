@@ -163,3 +163,32 @@ bool saveScore() {
     bound = {name, hostPath};
     return true;
 }
+
+bool saveUnderFileName() {
+    const std::string name = editor.fileName;
+    if (name.empty() || !namesAFile(name)) {
+        showFailureBox("Errore: impossibile salvare il file", failureReason(FailureKind::BadFileName));
+        return false;
+    }
+    std::string hostPath;
+    try {
+        hostPath = hostPathToSave(name);
+        writeScoreFileToHost(score, hostPath, name + kExtension);
+    } catch (const PlatformFailure& failure) {
+        showFailureBox("Errore: impossibile salvare il file", failureReason(failure.kind()));
+        return false;
+    }
+    bound = {name, hostPath};
+    return true;
+}
+
+std::string hostPathOfFileName() {
+    if (editor.fileName.empty()) {
+        return {};
+    }
+    try {
+        return hostPathToSave(editor.fileName);
+    } catch (const PlatformFailure&) {
+        return {};
+    }
+}

@@ -5,6 +5,7 @@
 
 #include "files/score_records.h"
 #include "platform/dos_files.h"
+#include "platform/new_host_file.h"
 
 namespace {
 
@@ -25,6 +26,10 @@ void writeScoreFile(const Score& from, const std::string& path) {
 
 void writeScoreFileToHost(const Score& from, const std::string& hostPath, const std::string& path) {
     replaceHostFile(hostPath, path, scoreImage(from), WriteCare::Durable);
+}
+
+bool writeNewScoreFile(const Score& from, const std::string& hostPath) {
+    return createNewHostFile(hostPath, scoreImage(from));
 }
 
 int readScoreFile(const std::string& path, Score& into, int64_t* lastInFile) {

@@ -18,6 +18,10 @@ void writeScoreFile(const Score& from, const std::string& path);
 // failures name path.
 void writeScoreFileToHost(const Score& from, const std::string& hostPath, const std::string& path);
 
+// The same into a new host file, which replaces nothing: false, with
+// nothing written, when a file of that name exists. Raises PlatformFailure.
+bool writeNewScoreFile(const Score& from, const std::string& hostPath);
+
 // Reads the records of the file into notes and texts from element 0 on (at
 // most up to element 4000) and returns the index of the last element read,
 // -1 when the file holds no record. Sets nothing else. lastInFile, when

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/end_requests.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/mouse_driver.h"
 
@@ -58,6 +59,16 @@ void HeadlessHost::mouseButtons(int buttons, int reads) {
     push(item);
 }
 
+void HeadlessHost::closeWindow() {
+    push(Item{Item::Kind::Close});
+}
+
+void HeadlessHost::terminationSignal(int signalNumber) {
+    Item item{Item::Kind::Signal};
+    item.signalNumber = signalNumber;
+    push(item);
+}
+
 HeadlessHost& HeadlessHost::at(double seconds) {
     pendingAt_ = seconds;
     return *this;
@@ -81,6 +92,12 @@ void HeadlessHost::deliver(const Item& item) {
             break;
         case Item::Kind::Buttons:
             pressMouseButtons(item.buttons, item.reads);
+            break;
+        case Item::Kind::Close:
+            postCloseRequest();
+            break;
+        case Item::Kind::Signal:
+            postSignalRequest(item.signalNumber);
             break;
     }
 }

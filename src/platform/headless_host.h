@@ -41,6 +41,9 @@ public:
     // Presses the buttons; they are released after the driver has been read
     // reads times (a click is one read).
     void mouseButtons(int buttons, int reads = 1);
+    // The window's close button, and a termination signal, as end requests.
+    void closeWindow();
+    void terminationSignal(int signalNumber);
     // The next item is delivered as soon as the clock reaches the time,
     // whatever the program is doing (keys typed during a long note), or at
     // once when the items before it took longer.
@@ -71,7 +74,7 @@ protected:
 
 private:
     struct Item {
-        enum class Kind { Key, Move, Buttons };
+        enum class Kind { Key, Move, Buttons, Close, Signal };
         explicit Item(Kind k) : kind(k) {}
         Kind kind;
         uint8_t character = 0;
@@ -80,6 +83,7 @@ private:
         int dy = 0;
         int buttons = 0;
         int reads = 0;
+        int signalNumber = 0;
         std::optional<double> atSeconds;
     };
     void push(Item item);

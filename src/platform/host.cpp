@@ -1,16 +1,20 @@
 #include "platform/host.h"
 
+#include <atomic>
+
 namespace {
 
 Host doNothingHost;
-Host* installed = nullptr;
+// The signal watcher wakes the host from its own thread.
+std::atomic<Host*> installed{nullptr};
 
 }  // namespace
 
 Host& currentHost() {
-    return installed != nullptr ? *installed : doNothingHost;
+    Host* host = installed.load();
+    return host != nullptr ? *host : doNothingHost;
 }
 
 void installHost(Host* host) {
-    installed = host;
+    installed.store(host);
 }

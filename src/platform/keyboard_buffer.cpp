@@ -35,6 +35,15 @@ bool keyWaiting() {
     return count > 0;
 }
 
+bool characterWaiting(uint8_t character) {
+    for (int i = 0; i < count; ++i) {
+        if (ring[static_cast<size_t>((head + i) % kKeyboardBufferSize)].character == character) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int keysWaiting() {
     return count;
 }

@@ -12,6 +12,8 @@ bool pushKey(uint8_t character, uint8_t scanCode);
 // Pushes each byte of text as an ordinary character.
 void pushText(const char* text);
 bool keyWaiting();
+// Whether an ordinary character of this code waits anywhere in the buffer.
+bool characterWaiting(uint8_t character);
 // Removes the oldest entry; false when the buffer is empty.
 bool popKey(uint8_t& character, uint8_t& scanCode);
 void clearKeyboardBuffer();

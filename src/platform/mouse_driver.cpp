@@ -13,6 +13,7 @@ bool hardwareFound = true;
 int pointerX = kScreenWidth / 2;
 int pointerY = kScreenHeight / 2;
 int buttonsHeld = 0;
+int pressedSinceRead = 0;
 int readsUntilRelease = 0;
 
 void clampPointer() {
@@ -43,7 +44,17 @@ void moveMouseBy(int dx, int dy) {
 
 void setMouseButtons(int buttons) {
     buttonsHeld = buttons;
+    pressedSinceRead = 0;
     readsUntilRelease = 0;
+}
+
+void mouseButtonDown(int button) {
+    buttonsHeld |= button;
+    pressedSinceRead |= button;
+}
+
+void mouseButtonUp(int button) {
+    buttonsHeld &= ~button;
 }
 
 void pressMouseButtons(int buttons, int releaseAfterReads) {
@@ -52,7 +63,7 @@ void pressMouseButtons(int buttons, int releaseAfterReads) {
 }
 
 int mouseButtons() {
-    return buttonsHeld;
+    return buttonsHeld | pressedSinceRead;
 }
 int mousePointerX() {
     return pointerX;
@@ -65,6 +76,7 @@ void resetMouseDriver() {
     pointerX = kScreenWidth / 2;
     pointerY = kScreenHeight / 2;
     buttonsHeld = 0;
+    pressedSinceRead = 0;
     readsUntilRelease = 0;
 }
 
@@ -77,7 +89,8 @@ void mouseInterrupt(SegmentRegisters& r) {
             r.bx = hardwareFound ? 2 : 0;  // two buttons
             break;
         case 0x0003:
-            r.bx = static_cast<uint16_t>(buttonsHeld);
+            r.bx = static_cast<uint16_t>(buttonsHeld | pressedSinceRead);
+            pressedSinceRead = 0;
             r.cx = static_cast<uint16_t>(pointerX);
             r.dx = static_cast<uint16_t>(pointerY);
             if (readsUntilRelease > 0 && --readsUntilRelease == 0) {

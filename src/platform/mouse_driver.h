@@ -14,9 +14,14 @@ void setMouseHardwareFound(bool found);
 // Host side: motion in pixels of the 640x480 picture, and the buttons held.
 void moveMouseBy(int dx, int dy);
 void setMouseButtons(int buttons);
+// A button went down or up. A press is reported by the next read even when
+// its release came first, so a quick click between two reads is one press.
+void mouseButtonDown(int button);
+void mouseButtonUp(int button);
 // Holds the buttons until the driver has been read that many times (a click
 // is one read), then releases them.
 void pressMouseButtons(int buttons, int releaseAfterReads);
+// The buttons the next read reports.
 int mouseButtons();
 int mousePointerX();
 int mousePointerY();

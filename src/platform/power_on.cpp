@@ -1,6 +1,7 @@
 #include "platform/power_on.h"
 
 #include "platform/dos_services.h"
+#include "platform/end_requests.h"
 #include "platform/host.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/mouse_driver.h"
@@ -17,4 +18,5 @@ void powerOn(Host& host, bool mouseInstalled) {
     resetDosConsole();
     resetDosSearch();
     resetSpeaker();
+    resetEndRequests();
 }

@@ -429,3 +429,12 @@ const uint8_t* frameData() {
 uint64_t frameGeneration() {
     return generation;
 }
+
+std::vector<uint8_t> copyFrame() {
+    return {frame.begin(), frame.end()};
+}
+
+void restoreFrame(const std::vector<uint8_t>& pixels) {
+    std::copy_n(pixels.begin(), std::min(pixels.size(), frame.size()), frame.begin());
+    ++generation;
+}

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;
@@ -61,3 +62,7 @@ uint8_t pixelAt(int x, int y);
 const uint8_t* frameData();  // kScreenWidth * kScreenHeight palette indices
 // Changes whenever anything is drawn, so a host can present only new pictures.
 uint64_t frameGeneration();
+
+// Every pixel of the screen, for a passing dialog to put back exactly.
+std::vector<uint8_t> copyFrame();
+void restoreFrame(const std::vector<uint8_t>& pixels);

@@ -6,8 +6,10 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <thread>
 
+#include "platform/end_requests.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/mouse_driver.h"
 #include "platform/platform_failure.h"
@@ -16,6 +18,7 @@
 #include "platform/sdl_key_map.h"
 #include "platform/sdl_text_to_cp437.h"
 #include "platform/sdl_window.h"
+#include "platform/sdl_x11_desktop.h"
 
 namespace {
 
@@ -46,33 +49,17 @@ int buttonBit(uint8_t sdlButton) {
     }
 }
 
-// Asks before unsaved changes are thrown away; true when the user lets them go.
-bool confirmDiscard(SDL_Window* parent) {
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "Annulla"},
-        {0, 1, "Esci senza salvare"},
-    };
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING,
-                                 parent,
-                                 "Cantova",
-                                 "La melodia \xC3\xA8 modificata e non salvata. Uscire senza salvare?",
-                                 SDL_arraysize(buttons),
-                                 buttons,
-                                 nullptr};
-    int chosen = 0;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-        return false;  // no way to ask: keep the melody
-    }
-    return chosen == 1;
-}
-
 }  // namespace
 
 struct SdlHost::State {
     std::optional<SdlWindow> window;
     std::optional<SdlAudio> audio;
-    std::function<bool()> unsavedChanges;
     std::function<void(const PresentedFrame&)> presentObserver;
+
+    // While the desktop's question box is up, a signal closes it, so the
+    // program gets on to save the melody.
+    std::mutex boxMutex;
+    std::optional<QuestionBoxOwner> boxShown;
 
     uint64_t shownGeneration = kNothingShown;
     int emptyPolls = 0;
@@ -81,7 +68,6 @@ struct SdlHost::State {
     std::atomic<std::chrono::steady_clock::rep> lastInputAt{kNoInput};
     std::function<void(const SoundedTone&)> toneObserver;
 
-    int buttons = 0;
     int swallowedButtons = 0;
     std::optional<uint32_t> focusGainedAt;
     bool skipNextMotion = false;
@@ -130,22 +116,6 @@ struct SdlHost::State {
         }
     }
 
-    void closeRequested() {
-        if (unsavedChanges && unsavedChanges()) {
-            SDL_Window* parent = nullptr;
-            if (window) {
-                if (window->fullscreen()) {
-                    toggleFullscreen();  // the question must not hide behind the picture
-                }
-                parent = SDL_GetWindowFromID(window->id());
-            }
-            if (!confirmDiscard(parent)) {
-                return;
-            }
-        }
-        throw ProgramExit(0);
-    }
-
     void toggleFullscreen() {
         window->toggleFullscreen();
         // In fullscreen the pointer belongs to the program; in a window it
@@ -154,12 +124,42 @@ struct SdlHost::State {
         skipNextMotion = true;
     }
 
+    // The host's pointer shows only off the picture: the program never
+    // shows one, and an arrow that does nothing would confuse.
+    void showPointerAt(int x, int y) {
+        const int wanted = window->pictureContains(x, y) ? SDL_DISABLE : SDL_ENABLE;
+        if (SDL_ShowCursor(SDL_QUERY) != wanted) {
+            SDL_ShowCursor(wanted);
+        }
+    }
+
+    void showPointerWherePointed() {
+        if (!window || window->fullscreen()) {
+            return;
+        }
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        if (SDL_GetMouseFocus() == SDL_GetWindowFromID(window->id())) {
+            showPointerAt(x, y);
+        }
+    }
+
     void keyDown(const SDL_KeyboardEvent& event) {
         const SDL_Keysym& key = event.keysym;
         if ((key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) && (key.mod & KMOD_ALT) &&
             !(key.mod & KMOD_CTRL)) {
             if (window && event.repeat == 0) {
                 toggleFullscreen();
+                showPointerWherePointed();
+            }
+            return;
+        }
+        if (key.scancode == SDL_SCANCODE_F4 && (key.mod & KMOD_ALT) && !(key.mod & (KMOD_CTRL | KMOD_SHIFT))) {
+            // A window manager turns Alt+F4 into a close request; without
+            // one it arrives here as a key.
+            if (event.repeat == 0) {
+                postCloseRequest();
             }
             return;
         }
@@ -184,6 +184,9 @@ struct SdlHost::State {
     void mouseMotion(const SDL_MouseMotionEvent& event) {
         if (!window) {
             return;
+        }
+        if (!window->fullscreen()) {
+            showPointerAt(event.x, event.y);
         }
         if (skipNextMotion) {
             // The first motion after entering the window measures from
@@ -216,15 +219,14 @@ struct SdlHost::State {
                 swallowedButtons |= bit;
                 return;
             }
-            buttons |= bit;
+            mouseButtonDown(bit);
         } else {
             if (swallowedButtons & bit) {
                 swallowedButtons &= ~bit;
                 return;
             }
-            buttons &= ~bit;
+            mouseButtonUp(bit);
         }
-        setMouseButtons(buttons);
         noteInput(event.timestamp);
     }
 
@@ -235,13 +237,13 @@ struct SdlHost::State {
                 if (window && shownGeneration != kNothingShown) {
                     window->refresh();
                 }
+                showPointerWherePointed();  // the picture may have moved under it
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 focusGainedAt = event.timestamp;
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 // Buttons released elsewhere never come back as releases.
-                buttons = 0;
                 swallowedButtons = 0;
                 setMouseButtons(0);
                 break;
@@ -256,7 +258,8 @@ struct SdlHost::State {
     void handle(const SDL_Event& event) {
         switch (event.type) {
             case SDL_QUIT:
-                closeRequested();
+                // The program asks about a modified melody at its next poll.
+                postCloseRequest();
                 break;
             case SDL_WINDOWEVENT:
                 windowEvent(event.window);
@@ -300,6 +303,8 @@ struct SdlHost::State {
 };
 
 SdlHost::SdlHost(SdlHostOptions options) : state_(std::make_unique<State>()) {
+    // Signals come as end requests (termination_signals.h), not as quits.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "0");
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Cantova");
@@ -324,11 +329,9 @@ SdlHost::~SdlHost() {
         installHost(nullptr);
     }
     state_.reset();
-    SDL_Quit();
-}
-
-void SdlHost::setUnsavedChangesQuery(std::function<bool()> query) {
-    state_->unsavedChanges = std::move(query);
+    if (!displayLost()) {
+        SDL_Quit();
+    }
 }
 
 void SdlHost::setPresentObserver(std::function<void(const PresentedFrame&)> observer) {
@@ -419,4 +422,64 @@ void SdlHost::beep() {
 
 void SdlHost::presentFrame() {
     state_->present();
+}
+
+int SdlHost::askOnDesktop(const std::string& text, const std::vector<std::string>& buttons) {
+    State& s = *state_;
+    if (!s.window || buttons.empty() || displayLost()) {
+        return -1;
+    }
+    const int fallback = static_cast<int>(buttons.size()) - 1;
+    if (pendingEndRequest() == EndRequest::Signal) {
+        return fallback;  // nobody is asked any more; the program saves the melody
+    }
+    if (s.window->fullscreen()) {
+        s.toggleFullscreen();  // the box must not hide behind the picture
+    }
+    std::vector<SDL_MessageBoxButtonData> data;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const bool last = i + 1 == buttons.size();
+        data.push_back({last ? SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0u,
+                        static_cast<int>(i), buttons[i].c_str()});
+    }
+    SDL_Window* parent = SDL_GetWindowFromID(s.window->id());
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_WARNING;
+    box.window = parent;
+    box.title = "Cantova";
+    box.message = text.c_str();
+    box.numbuttons = static_cast<int>(data.size());
+    box.buttons = data.data();
+    {
+        const std::lock_guard lock(s.boxMutex);
+        s.boxShown = questionBoxOwnerOf(parent);
+    }
+    int chosen = -1;
+    const int shown = SDL_ShowMessageBox(&box, &chosen);
+    {
+        const std::lock_guard lock(s.boxMutex);
+        s.boxShown.reset();
+    }
+    if (shown != 0) {
+        return -1;
+    }
+    s.emptyPolls = 0;
+    // Closed without a button: the last one, the default.
+    return chosen >= 0 && chosen <= fallback ? chosen : fallback;
+}
+
+void SdlHost::wake() {
+    if (displayLost()) {
+        return;
+    }
+    State& s = *state_;
+    {
+        const std::lock_guard lock(s.boxMutex);
+        if (s.boxShown && pendingEndRequest() == EndRequest::Signal) {
+            closeQuestionBoxes(*s.boxShown);
+        }
+    }
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
 }

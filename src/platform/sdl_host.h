@@ -38,15 +38,13 @@ public:
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
 
-    // Asked when the user closes the window: does the melody have unsaved
-    // changes? Without it, closing ends the program at once.
-    void setUnsavedChangesQuery(std::function<bool()> query);
     // Told of every frame presented (for measurements).
     void setPresentObserver(std::function<void(const PresentedFrame&)> observer);
     // Told, on the audio thread, of every sound that begins (for
     // measurements). Set it before anything sounds.
     void setToneObserver(std::function<void(const SoundedTone&)> observer);
-    // The same as closing the window; may be called from any thread.
+    // The same as closing the window (an end request the program answers);
+    // may be called from any thread.
     void requestClose();
     bool sounding() const;
     int sampleRate() const;  // of the sound, when sounding
@@ -59,6 +57,8 @@ public:
     void cutTone(double atSeconds) override;
     void beep() override;
     void presentFrame() override;
+    int askOnDesktop(const std::string& text, const std::vector<std::string>& buttons) override;
+    void wake() override;
 
 private:
     struct State;

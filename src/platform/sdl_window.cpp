@@ -9,6 +9,7 @@
 
 #include "platform/platform_failure.h"
 #include "platform/raster_surface.h"
+#include "platform/sdl_x11_desktop.h"
 #include "platform/vga_palette.h"
 
 namespace {
@@ -62,8 +63,13 @@ struct SdlWindow::State {
     SDL_Texture* texture = nullptr;
     std::array<uint32_t, 16> palette = argbPalette();
     bool fullscreen = false;
+    bool filledByHand = false;  // fullscreen without a window manager
+    SDL_Rect windowed{};        // where the window was before that
 
     ~State() {
+        if (displayLost()) {
+            return;  // the display is gone: asking it to destroy anything fails again
+        }
         if (texture != nullptr) {
             SDL_DestroyTexture(texture);
         }
@@ -82,16 +88,20 @@ struct SdlWindow::State {
         return wholeScaleFor(width, height);
     }
 
-    void draw() {
+    // The picture's place in drawable pixels.
+    SDL_Rect target() const {
         int width = 0;
         int height = 0;
         SDL_GetRendererOutputSize(renderer, &width, &height);
         const int s = wholeScaleFor(width, height);
-        const SDL_Rect target{(width - kScreenWidth * s) / 2, (height - kScreenHeight * s) / 2, kScreenWidth * s,
-                              kScreenHeight * s};
+        return {(width - kScreenWidth * s) / 2, (height - kScreenHeight * s) / 2, kScreenWidth * s, kScreenHeight * s};
+    }
+
+    void draw() {
+        const SDL_Rect picture = target();
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, &target);
+        SDL_RenderCopy(renderer, texture, nullptr, &picture);
         SDL_RenderPresent(renderer);
     }
 };
@@ -135,11 +145,14 @@ SdlWindow::SdlWindow() : state_(std::make_unique<State>()) {
     }
     SDL_SetTextureScaleMode(state_->texture, SDL_ScaleModeNearest);
     SDL_SetWindowMinimumSize(state_->window, kScreenWidth, kScreenHeight);
+    raiseOnLostDisplay();
 }
 
 SdlWindow::~SdlWindow() {
     state_.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!displayLost()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
 }
 
 void SdlWindow::present(const uint8_t* frame) {
@@ -165,9 +178,27 @@ void SdlWindow::refresh() {
 }
 
 void SdlWindow::toggleFullscreen() {
-    state_->fullscreen = !state_->fullscreen;
-    SDL_SetWindowFullscreen(state_->window, state_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    state_->draw();
+    State& s = *state_;
+    s.fullscreen = !s.fullscreen;
+    if (s.fullscreen && !desktopFillsScreenOnRequest(s.window)) {
+        // SDL would only take the window for the screen's size and draw a
+        // picture too big for it.
+        SDL_Rect screen{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(s.window)), &screen) == 0) {
+            SDL_GetWindowPosition(s.window, &s.windowed.x, &s.windowed.y);
+            SDL_GetWindowSize(s.window, &s.windowed.w, &s.windowed.h);
+            s.filledByHand = true;
+            SDL_SetWindowPosition(s.window, screen.x, screen.y);
+            SDL_SetWindowSize(s.window, screen.w, screen.h);
+        }
+    } else if (!s.fullscreen && s.filledByHand) {
+        s.filledByHand = false;
+        SDL_SetWindowSize(s.window, s.windowed.w, s.windowed.h);
+        SDL_SetWindowPosition(s.window, s.windowed.x, s.windowed.y);
+    } else {
+        SDL_SetWindowFullscreen(s.window, s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    s.draw();
 }
 
 bool SdlWindow::fullscreen() const {
@@ -186,6 +217,21 @@ double SdlWindow::picturePixelsPerUnit() const {
     }
     const double pixelsPerUnit = static_cast<double>(drawableWidth) / windowWidth;
     return pixelsPerUnit / state_->scale();
+}
+
+bool SdlWindow::pictureContains(int x, int y) const {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(state_->window, &windowWidth, &windowHeight);
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GetRendererOutputSize(state_->renderer, &drawableWidth, &drawableHeight);
+    if (windowWidth <= 0 || windowHeight <= 0) {
+        return false;
+    }
+    const SDL_Point point{x * drawableWidth / windowWidth, y * drawableHeight / windowHeight};
+    const SDL_Rect picture = state_->target();
+    return SDL_PointInRect(&point, &picture) == SDL_TRUE;
 }
 
 uint32_t SdlWindow::id() const {

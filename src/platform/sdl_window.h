@@ -19,8 +19,14 @@ public:
     // Shows the last frame again, after a resize or an expose.
     void refresh();
 
+    // Where no window manager makes a window fill the screen, the window is
+    // sized over the whole display and back.
     void toggleFullscreen();
     bool fullscreen() const;
+
+    // Whether a point in window coordinates lies on the picture (not on the
+    // black bars around it).
+    bool pictureContains(int x, int y) const;
 
     // Picture pixels per window coordinate unit (mouse motion arrives in
     // window units, which are not drawable pixels on a high-density screen).

@@ -3,12 +3,46 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/end_requests.h"
 #include "platform/host.h"
+#include "platform/keyboard_buffer.h"
+#include "platform/mouse_driver.h"
 
 namespace {
 
 // When the last requested tone ends, on the host clock.
 double busyUntil = 0.0;
+
+// A damaged tempo can make one note last for minutes: a tone with more than
+// this still to sound ends at once on Esc.
+constexpr double kStoppableSeconds = 1.0;
+// How often a wait for a tone looks for Esc and for a request to end.
+constexpr double kWaitSliceSeconds = 0.02;
+constexpr uint8_t kEscCharacter = 0x1B;
+
+bool stopWaiting() {
+    // The right button is Esc to the program.
+    return characterWaiting(kEscCharacter) || (mouseButtons() & kMouseButtonRight) != 0;
+}
+
+// Waits until the tone in progress has ended. A request to end breaks the
+// wait off while the tone sounds on, so the program answers it at its next
+// poll; Esc cuts off a tone with more than a second still to sound. Either
+// way the key or the request stays for the program to read.
+void waitForTone(Host& host) {
+    for (;;) {
+        const double now = host.nowSeconds();
+        if (busyUntil <= now || pendingEndRequest() != EndRequest::None) {
+            return;
+        }
+        if (busyUntil - now > kStoppableSeconds && stopWaiting()) {
+            host.cutTone(now);
+            busyUntil = now;
+            return;
+        }
+        host.waitUntil(std::min(busyUntil, now + kWaitSliceSeconds));
+    }
+}
 
 }  // namespace
 
@@ -23,7 +57,7 @@ void speakerTone(int frequencyHz, float lengthTicks) {
     }
     double start = now;
     if (busyUntil > now) {
-        host.waitUntil(busyUntil);
+        waitForTone(host);
         // The new tone starts exactly where the last one ends, so a melody
         // has no gaps and no drift however long it is.
         start = busyUntil;

@@ -3,6 +3,8 @@
 // a call waits until the tone before it has finished, starts its own and
 // returns at once; frequency 0 is silence; a length of 0 cuts off what
 // sounds. Lengths are clock ticks of 1/18.2 second, fractions honoured.
+// The wait gives way to the user: Esc ends a tone with more than a second
+// still to sound, and a request to end lets the program on to answer it.
 
 inline constexpr double kClockTicksPerSecond = 18.2;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/close_question.h"
 #include "ui/ainkey.h"
 #include "ui/keys.h"
 #include "ui/mmouse.h"
@@ -70,6 +71,9 @@ MouseReading readMouse() {
 }  // namespace
 
 std::string pollInput() {
+    // A request to end (the window closed, a signal) is answered where the
+    // editor waits for the user, whatever screen it shows.
+    answerEndRequests();
     std::string key = pollKey();
     if (!key.empty()) {
         return key;
@@ -91,6 +95,7 @@ std::string waitKeyOrClick() {
     // read before the first key poll, which is where a host hands over input.
     bool held = true;
     for (bool first = true;; first = false) {
+        answerEndRequests();
         if (!first) {
             std::string key = pollKey();
             if (!key.empty()) {

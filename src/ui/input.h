@@ -1,7 +1,8 @@
 #pragma once
 // All input of the editor as key strings (ui/keys.h): the keyboard first,
 // then the mouse, whose movements arrive as arrow keys, the left button as
-// Enter and the right button as Esc.
+// Enter and the right button as Esc. Each poll first answers a request to
+// end (core/close_question.h).
 
 #include <string>
 

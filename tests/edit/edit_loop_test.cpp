@@ -183,6 +183,22 @@ TEST_F(EditTest, SpacePlaysTheNoteAndDropsKeysTypedWhileItSounds) {
     EXPECT_NEAR(host.tones().front().lengthSeconds, 8.0 - 1.0 / 18.2, 1e-3);
 }
 
+TEST_F(EditTest, EscEndsAMinuteLongSpacePreviewAndTheEditorAnswersAgain) {
+    score.tempo = 1;  // a damaged file's tempo: a quarter note lasts a minute
+    melody(2);
+    editor.cursor = 1;
+    host.key(' ');
+    host.at(2.0).key(kEsc);
+    host.extendedKey(kScanLeft);
+    EXPECT_FALSE(runEditLoop());  // the Esc ended the tone, not the loop
+    EXPECT_TRUE(host.scriptDone());
+    EXPECT_EQ(editor.cursor, 1);  // Space moved on, Left came back
+    ASSERT_FALSE(host.tones().empty());
+    EXPECT_TRUE(host.tones().front().cut);
+    EXPECT_NEAR(host.tones().front().lengthSeconds, 2.0, 0.03);
+    EXPECT_LT(host.nowSeconds(), 3.0);
+}
+
 TEST_F(EditTest, SpaceOnTheEmptySlotSoundsNothingAndStays) {
     melody(2);
     editor.cursor = 3;

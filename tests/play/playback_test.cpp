@@ -167,4 +167,17 @@ TEST_F(PlaybackTest, EscStopsAfterTheCurrentNoteOtherKeysAreSwallowed) {
     EXPECT_TRUE(host.scriptDone());
 }
 
+TEST_F(PlaybackTest, EscEndsAMinuteLongNoteAtOnceAndStopsTheMelody) {
+    score.tempo = 1;  // accepted from a file: a quarter note lasts a minute
+    setMelody({note(15, 4), note(17, 4)});
+    host.at(2.0).key(0x1B);
+    playFrom(1);
+    ASSERT_EQ(host.tones().size(), 2u);  // the cut note and its silence
+    EXPECT_EQ(host.tones()[0].frequencyHz, 262);
+    EXPECT_TRUE(host.tones()[0].cut);
+    EXPECT_NEAR(host.tones()[0].lengthSeconds, 2.0, 0.03);
+    EXPECT_EQ(host.tones()[1].frequencyHz, 0);
+    EXPECT_LT(host.nowSeconds(), 3.0);
+}
+
 }  // namespace

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Closing the window: an unchanged melody ends the editor at once with
-# status 0; a modified one is never lost silently: the editor asks, and
-# "Annulla" keeps it running with the melody intact.
+# Closing the window (the close button's request, or Alt+F4): an unchanged
+# melody ends the editor at once with status 0; a modified one is never lost.
+# Where the desktop can show a box of its own the editor asks there, and
+# where it cannot (an X server without fonts for it) the question appears in
+# the picture and the picture is exactly as before once it goes. Each answer
+# does what it says: save and quit, quit without saving, cancel (the default).
 set -u
 build=$1
 window_test_name=window_close
 source "$(dirname "${BASH_SOURCE[0]}")/window_common.bash"
 
 # What a window manager's close button sends: WM_DELETE_WINDOW.
-cat >"$work/close_window.c" <<'CSOURCE'
+x_helper close_window -lX11 <<'CSOURCE'
 #include <X11/Xlib.h>
 #include <stdlib.h>
 int main(int argc, char** argv) {
@@ -26,62 +29,212 @@ int main(int argc, char** argv) {
     return 0;
 }
 CSOURCE
-if ${CC:-cc} -o "$work/close_window" "$work/close_window.c" -lX11 2>"$work/cc.log"; then
-    close_window() { "$work/close_window" "$win"; }
-else
-    # SDL turns a termination request into the same quit event.
-    echo "note: cannot build the close request ($(head -1 "$work/cc.log")); using SIGTERM"
-    close_window() { kill -TERM "$app"; }
-fi
+close_window() { "$work/close_window" "$win"; }
 
-# Waits up to 5 s for the editor to end; its status goes to $status.
-ended() {
-    for _ in $(seq 50); do
-        if ! kill -0 "$app" 2>/dev/null; then
-            wait "$app"
-            status=$?
-            return 0
-        fi
-        sleep 0.1
+# The top-level windows standing over a window (transient for it): the
+# desktop's question box.
+x_helper boxes_over -lX11 <<'CSOURCE'
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <stdio.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+    Display* d = XOpenDisplay(NULL);
+    if (!d || argc < 2) return 1;
+    Window owner = strtoul(argv[1], NULL, 0), root, parent, *children = NULL, over;
+    unsigned int count = 0;
+    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
+    for (unsigned int i = 0; i < count; ++i)
+        if (XGetTransientForHint(d, children[i], &over) && over == owner) printf("%lu\n", children[i]);
+    XCloseDisplay(d);
+    return 0;
+}
+CSOURCE
+
+# The desktop's box draws its text with a font of the X server: a font
+# directory holding one scalable font gives it one.
+font=$(fc-match -f '%{file}' sans 2>/dev/null)
+case "$font" in
+    *.ttf | *.otf) ;;
+    *) font=$(find /usr/share/fonts -name '*.ttf' 2>/dev/null | sort | head -1) ;;
+esac
+[ -f "$font" ] || { echo "FAIL: no TrueType font for the desktop's box (apt-get install fonts-dejavu-core)"; exit 1; }
+mkdir "$work/fonts"
+ln -s "$font" "$work/fonts/box.ttf"
+printf '%s\n' 2 'box.ttf -misc-box-medium-r-normal--0-0-0-0-p-0-iso8859-1' \
+    'box.ttf -misc-box-medium-r-normal--0-0-0-0-p-0-iso10646-1' >"$work/fonts/fonts.dir"
+
+keys() {
+    for k in "$@"; do
+        xdotool key --delay 30 "$k"
+        sleep 0.05
     done
-    return 1
 }
 
-start_x 1024x768x24
-start_cantova
-"$frame_tool" "$work/headless.png"
-shows "$work/headless.png" "the command menu"
-close_window
-ended || { echo "FAIL: closing the window with an unchanged melody did not end the editor"; exit 1; }
-app=
-[ "$status" = 0 ] || { echo "FAIL: closing with an unchanged melody ended with status $status"; exit 1; }
+alive() {
+    sleep 0.5
+    kill -0 "$app" 2>/dev/null || { echo "FAIL: $1 ended the editor"; cat "$work/cantova.log"; exit 1; }
+}
 
-# A modified melody: another clef from "Chiave".
+must_end_with() {
+    ended || { echo "FAIL: $2 did not end the editor"; exit 1; }
+    [ "$status" = "$1" ] || { echo "FAIL: $2 ended the editor with status $status"; cat "$work/cantova.log"; exit 1; }
+}
+
+# Another clef from "Chiave": the melody is modified.
+modified_keys=(Return Down Return)
+modify() {
+    xdotool windowfocus --sync "$win"
+    keys "${modified_keys[@]}"
+    shows "$work/modified.png" "the clef chosen"
+}
+
+# A score file of the header alone: tempo 90 and the clef.
+header_only() { printf '\0\0\x5a\0\0\0\0\0\0\0%b\0%20s' "\\x0$1" ''; }
+
+"$frame_tool" "$work/menu.png"
+"$frame_tool" "$work/modified.png" "${modified_keys[@]}"
+"$frame_tool" "$work/question.png" "${modified_keys[@]}" close
+"$frame_tool" "$work/name.png" "${modified_keys[@]}" close s
+
+# ---- An X server without fonts: no desktop box, the question in the picture.
+start_x 1024x768x24 -fp built-ins
 start_cantova
-xdotool windowfocus --sync "$win"
-for k in Return Down Return; do
-    xdotool key "$k"
-    sleep 0.1
-done
-"$frame_tool" "$work/modified.png" Return Down Return
-shows "$work/modified.png" "the clef chosen"
+shows "$work/menu.png" "the command menu"
 close_window
-sleep 1
-kill -0 "$app" 2>/dev/null || { echo "FAIL: closing with a modified melody ended the editor without asking"; exit 1; }
-# The question is a top-level window of its own with the same title.
-cantova_windows() { xwininfo -root -children | awk '/"Cantova"/ {print $1}'; }
-box=$(cantova_windows | while read -r id; do [ $((id)) != $((win)) ] && echo "$id"; done | head -1)
-[ -n "$box" ] || { echo "FAIL: no question appeared when closing with a modified melody"; exit 1; }
-xdotool windowfocus --sync "$box"
-xdotool key Return  # the default answer is Annulla
-for _ in $(seq 50); do
-    cantova_windows | grep -q "$box" || break
-    sleep 0.1
-done
-cantova_windows | grep -q "$box" && { echo "FAIL: the question did not go away on Annulla"; exit 1; }
+must_end_with 0 "closing the window with an unchanged melody"
+
+start_cantova
+modify
+close_window
+shows "$work/question.png" "the question in the picture"
+[ -z "$("$work/boxes_over" "$win")" ] || { echo "FAIL: a box of the desktop came with the question"; exit 1; }
+keys Escape
+shows "$work/modified.png" "the picture after Esc"
+alive "Esc"
+xdotool key alt+F4
+shows "$work/question.png" "the question after Alt+F4"
+keys Return  # the default is Annulla
+shows "$work/modified.png" "the picture after Enter on Annulla"
+alive "Enter on Annulla"
+close_window
+shows "$work/question.png" "the question again"
+sleep 0.6              # past the time in which a click only brings the window forward
+xdotool click 3        # the right button is Esc
+shows "$work/modified.png" "the picture after the right button"
+alive "the right button"
+close_window
+shows "$work/question.png" "the question once more"
+keys n
+must_end_with 0 "N (quit without saving)"
+[ -z "$(ls "$work" | grep -i '\.ctv$')" ] || { echo "FAIL: quitting without saving wrote a file"; exit 1; }
+
+# Save and quit on a melody without a name asks for one, as "Salvataggio" does.
+start_cantova
+modify
+close_window
+shows "$work/question.png" "the question"
+keys s
+shows "$work/name.png" "the name dialog"
+xdotool type --delay 30 SONG
+keys Return
+must_end_with 0 "saving under a typed name"
+cmp -s "$work/SONG.CTV" <(header_only 2) || { echo "FAIL: SONG.CTV is not the melody saved"; od -c "$work/SONG.CTV"; exit 1; }
+
+# With a name, save and quit writes there at once.
+start_cantova
+modify
+keys Escape 5 Return 2 Return
+xdotool type --delay 30 SONG
+keys Return
+keys Escape 1 Return Down Return  # clef 3: modified again
+close_window
 sleep 0.5
-kill -0 "$app" 2>/dev/null || { echo "FAIL: Annulla ended the editor"; exit 1; }
-xdotool windowfocus --sync "$win"
-shows "$work/modified.png" "the melody after Annulla"
+keys s
+must_end_with 0 "saving under the melody's name"
+cmp -s "$work/SONG.CTV" <(header_only 3) || { echo "FAIL: SONG.CTV does not hold clef 3"; od -c "$work/SONG.CTV"; exit 1; }
+rm -f "$work/SONG.CTV"
 
-echo "PASS: closing ends an unchanged editor and asks before losing a modified melody"
+# ---- An X server that serves the box its font: the desktop's own box.
+start_x 1024x768x24 -fp "$work/fonts,built-ins"
+box=
+question_box() {
+    box=
+    for _ in $(seq 50); do
+        box=$("$work/boxes_over" "$win" | head -1)
+        [ -n "$box" ] && return 0
+        sleep 0.1
+    done
+    echo "FAIL: no box of the desktop's own appeared when closing with a modified melody"
+    exit 1
+}
+box_gone() {
+    for _ in $(seq 50); do
+        "$work/boxes_over" "$win" | grep -qx "$box" || return 0
+        sleep 0.1
+    done
+    echo "FAIL: the desktop's box did not go away after $1"
+    exit 1
+}
+# Clicks the box's button 1, 2 or 3 (left to right), found on a picture of
+# the box: the buttons are the runs off the background colour on a row
+# through them.
+click_button() {
+    local geometry width height
+    geometry=$(xdotool getwindowgeometry "$box" | awk '/Geometry/ {print $2}')
+    width=${geometry%x*}
+    height=${geometry#*x}
+    import -window "$box" "$work/box.png"
+    local y=$((height - height / 4))
+    local centre
+    centre=$(convert "$work/box.png" -crop "${width}x1+0+$y" +repage txt:- | awk -F'[,:]' -v want="$1" '
+        NR == 1 { next }
+        { split($0, parts, "#"); colour = substr(parts[2], 1, index(parts[2], " ") - 1) }
+        NR == 2 { background = colour }
+        {
+            x = $1 + 0
+            if (colour != background) { if (start < 0) start = x; last = x }
+            else if (start >= 0) { if (last - start > 30) runs[++n] = int((start + last) / 2); start = -1 }
+        }
+        BEGIN { start = -1 }
+        END { if (n >= want) print runs[want] }')
+    [ -n "$centre" ] || { echo "FAIL: no button $1 on the desktop's box"; cp "$work/box.png" /tmp/window_close_box.png; exit 1; }
+    xdotool mousemove --window "$box" "$centre" "$y" click 1
+}
+
+start_cantova
+modify
+close_window
+question_box
+shows "$work/modified.png" "the picture under the desktop's box (no question drawn in it)"
+xdotool windowfocus --sync "$box"
+keys Return  # the default is Annulla
+box_gone "Enter"
+alive "Enter on the desktop's Annulla"
+shows "$work/modified.png" "the picture after the desktop's Annulla"
+close_window
+question_box
+xdotool windowfocus --sync "$box"
+keys Escape
+box_gone "Esc"
+alive "Esc on the desktop's box"
+close_window
+question_box
+click_button 2  # Esci senza salvare
+must_end_with 0 "the desktop's Esci senza salvare"
+[ -z "$(ls "$work" | grep -i '\.ctv$')" ] || { echo "FAIL: quitting without saving wrote a file"; exit 1; }
+
+start_cantova
+modify
+close_window
+question_box
+click_button 1  # Salva ed esci: the name is asked in the picture
+box_gone "Salva ed esci"
+sleep 0.5
+xdotool windowfocus --sync "$win"
+xdotool type --delay 30 SONG
+keys Return
+must_end_with 0 "the desktop's Salva ed esci and a typed name"
+cmp -s "$work/SONG.CTV" <(header_only 2) || { echo "FAIL: SONG.CTV is not the melody saved"; od -c "$work/SONG.CTV"; exit 1; }
+
+echo "PASS: closing ends an unchanged editor, and asks before a modified melody is lost, in the desktop's box or in the picture"

@@ -139,6 +139,35 @@ TEST_F(InputTest, AHeldButtonRepeatsAndAWaitingKeyComesFirst) {
     EXPECT_EQ(pollInput(), "");
 }
 
+TEST_F(InputTest, AClickWhoseReleaseCameBeforeTheReadIsOnePress) {
+    struct Case {
+        int button;
+        std::string key;
+    };
+    startMouse();
+    for (const Case& c : {Case{kMouseButtonLeft, kKeyEnter}, Case{kMouseButtonRight, kKeyEsc}}) {
+        SCOPED_TRACE(c.button);
+        mouseButtonDown(c.button);
+        mouseButtonUp(c.button);  // both between two polls
+        EXPECT_EQ(mouseButtons(), c.button);
+        EXPECT_EQ(pollInput(), c.key);
+        EXPECT_EQ(pollInput(), "");  // one press, not a held button
+    }
+    // A button held down repeats until it is let go, as before.
+    mouseButtonDown(kMouseButtonLeft);
+    EXPECT_EQ(pollInput(), kKeyEnter);
+    EXPECT_EQ(pollInput(), kKeyEnter);
+    mouseButtonUp(kMouseButtonLeft);
+    EXPECT_EQ(pollInput(), "");
+    // Two quick clicks between two polls are still seen as a press.
+    for (int i = 0; i < 2; ++i) {
+        mouseButtonDown(kMouseButtonLeft);
+        mouseButtonUp(kMouseButtonLeft);
+    }
+    EXPECT_EQ(pollInput(), kKeyEnter);
+    EXPECT_EQ(pollInput(), "");
+}
+
 TEST_F(InputTest, FlushKeysDrainsTypedKeysAndWaitsForTheButtonToBeReleased) {
     startMouse();
     pushText("abc");

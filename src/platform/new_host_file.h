@@ -1,0 +1,12 @@
+#pragma once
+// A file that must not replace anything: created only where no file of that
+// name exists (the claim and the creation are one step, so two writers can
+// never both take the name), written, and synced to the disk.
+
+#include <string>
+#include <string_view>
+
+// False, with nothing changed, when a file of that name exists already.
+// Other failures raise PlatformFailure naming the host path and leave no
+// partial file behind.
+bool createNewHostFile(const std::string& hostPath, std::string_view bytes);

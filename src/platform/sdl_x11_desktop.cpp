@@ -1,0 +1,182 @@
+#include "platform/sdl_x11_desktop.h"
+
+#include <SDL_syswm.h>
+
+#include <atomic>
+
+#include "platform/platform_failure.h"
+
+#if defined(CANTOVA_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
+
+namespace {
+
+std::atomic<bool> lost{false};
+
+#if defined(CANTOVA_X11)
+
+Display* x11DisplayOf(SDL_Window* window, Window* xwindow = nullptr) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return nullptr;
+    }
+    if (xwindow != nullptr) {
+        *xwindow = info.info.x11.window;
+    }
+    return info.info.x11.display;
+}
+
+// Asking about a window that may be gone must not end the process.
+int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The window a window property names, or 0.
+Window windowProperty(Display* display, Window of, Atom property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    Window found = 0;
+    if (XGetWindowProperty(display, of, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr) {
+        if (type == XA_WINDOW && format == 32 && count == 1) {
+            found = *reinterpret_cast<Window*>(data);
+        }
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return found;
+}
+
+bool rootSupports(Display* display, Window root, Atom wanted) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool supported = false;
+    const Atom list = XInternAtom(display, "_NET_SUPPORTED", False);
+    if (XGetWindowProperty(display, root, list, 0, 4096, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && type == XA_ATOM; ++i) {
+            supported = supported || atoms[i] == wanted;
+        }
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return supported;
+}
+
+[[noreturn]] int raiseLostDisplay(Display*) {
+    lost = true;
+    // Unwinds out of Xlib and SDL into the program, which never comes back
+    // to them.
+    platformFailure(FailureKind::DisplayUnavailable, "the connection to the display was lost");
+}
+
+#endif
+
+}  // namespace
+
+bool desktopFillsScreenOnRequest(SDL_Window* window) {
+#if defined(CANTOVA_X11)
+    Display* display = x11DisplayOf(window);
+    if (display == nullptr) {
+        return true;
+    }
+    // A window manager that runs names a window of its own on the root, and
+    // that window names itself; a stale name left by one that ended does not.
+    XSync(display, False);
+    auto* before = XSetErrorHandler(ignoreError);
+    const Window root = DefaultRootWindow(display);
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const Window manager = windowProperty(display, root, check);
+    const bool running = manager != 0 && windowProperty(display, manager, check) == manager;
+    XSync(display, False);
+    XSetErrorHandler(before);
+    return running && rootSupports(display, root, XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+#else
+    (void)window;
+    return true;
+#endif
+}
+
+void raiseOnLostDisplay() {
+#if defined(CANTOVA_X11)
+    XSetIOErrorHandler(raiseLostDisplay);
+#endif
+}
+
+bool displayLost() {
+    return lost;
+}
+
+QuestionBoxOwner questionBoxOwnerOf(SDL_Window* window) {
+    QuestionBoxOwner owner;
+#if defined(CANTOVA_X11)
+    Window xwindow = 0;
+    if (Display* display = x11DisplayOf(window, &xwindow)) {
+        owner.display = DisplayString(display);
+        owner.window = xwindow;
+    }
+#else
+    (void)window;
+#endif
+    return owner;
+}
+
+void closeQuestionBoxes(const QuestionBoxOwner& owner) {
+#if defined(CANTOVA_X11)
+    if (owner.window == 0 || lost) {
+        return;
+    }
+    // A connection of this thread's own: Xlib connections are not shared
+    // between threads here.
+    Display* display = XOpenDisplay(owner.display.c_str());
+    if (display == nullptr) {
+        return;
+    }
+    auto* before = XSetErrorHandler(ignoreError);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+        const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+        const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+        for (unsigned int i = 0; i < count; ++i) {
+            Window over = 0;
+            if (XGetTransientForHint(display, children[i], &over) == 0 || over != owner.window) {
+                continue;
+            }
+            XEvent event{};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = children[i];
+            event.xclient.message_type = protocols;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display, children[i], False, NoEventMask, &event);
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+    }
+    XSync(display, False);
+    XSetErrorHandler(before);
+    XCloseDisplay(display);
+#else
+    (void)owner;
+#endif
+}

@@ -1,0 +1,30 @@
+#pragma once
+// What SDL does not tell about an X11 desktop. On other video systems the
+// answers are the plain ones (SDL's fullscreen works, nothing to close).
+
+#include <SDL.h>
+
+#include <string>
+
+// Whether a window manager runs that makes a window fill the screen when
+// asked to. Without one, SDL's fullscreen only changes SDL's idea of the
+// window's size, not the window.
+bool desktopFillsScreenOnRequest(SDL_Window* window);
+
+// From now on a lost connection to the X server raises PlatformFailure
+// (DisplayUnavailable) where the program last talked to it, instead of the
+// process ending on the spot, so the melody can still be rescued.
+void raiseOnLostDisplay();
+// The connection was lost: nothing may talk to the display any more.
+bool displayLost();
+
+// Where the desktop's question box of a window can be found from another
+// thread: the display's name and the window's X id, taken beforehand.
+struct QuestionBoxOwner {
+    std::string display;
+    unsigned long window = 0;
+};
+QuestionBoxOwner questionBoxOwnerOf(SDL_Window* window);
+// Closes the question boxes standing over that window as their close
+// buttons would, so a wait for the user's answer ends. Safe from any thread.
+void closeQuestionBoxes(const QuestionBoxOwner& owner);

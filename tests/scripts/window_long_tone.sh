@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# No note holds the editor hostage: a file may carry tempo 1, which makes a
+# quarter note sound for a minute. Esc ends such a tone at once, both in a
+# Space preview and in "Suona", and the window's close request is answered
+# while the tone sounds.
+set -u
+build=$1
+source_dir=$2
+window_test_name=window_long_tone
+source "$(dirname "${BASH_SOURCE[0]}")/window_common.bash"
+python=$(command -v python3) || { echo "FAIL: python3 is not installed"; exit 1; }
+
+x_helper close_window -lX11 <<'CSOURCE'
+#include <X11/Xlib.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+    Display* d = XOpenDisplay(NULL);
+    if (!d || argc < 2) return 1;
+    XEvent e = {0};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = strtoul(argv[1], NULL, 0);
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+    XCloseDisplay(d);
+    return 0;
+}
+CSOURCE
+
+# Tempo 1: LA4 and SOL4 as quarter notes, a minute each.
+"$python" "$source_dir/tests/scripts/convert_make_score.py" "$work/SLOW.CTV" 1 20:4 18:4
+
+keys() {
+    for k in "$@"; do
+        xdotool key --delay 30 "$k"
+        sleep 0.05
+    done
+}
+frame() { (cd "$work" && "$frame_tool" "$@") || { echo "FAIL: no headless frame for ${*:2}"; exit 1; }; }
+loaded_keys=(5 Return 1 Return Return)  # "File", "Caricamento", the only entry
+frame "$work/loaded.png" "${loaded_keys[@]}"
+
+# The question comes in the picture on a server without fonts for a box.
+start_x 1024x768x24 -fp built-ins
+
+# Space on the first note, Esc a moment later: the tone ends and the next
+# key is answered at once, not a minute later.
+frame "$work/moved.png" "${loaded_keys[@]}" space
+frame "$work/space.png" "${loaded_keys[@]}" space Right
+start_cantova
+xdotool windowfocus --sync "$win"
+keys "${loaded_keys[@]}"
+shows "$work/loaded.png" "SLOW loaded"
+keys space
+sleep 1
+keys Escape
+shows "$work/moved.png" "the cursor moved on after Esc ended a minute-long preview"
+keys Right
+shows "$work/space.png" "the edit loop answering after Esc on a minute-long preview"
+
+# "Suona": Esc stops the melody in its first note.
+frame "$work/played.png" "${loaded_keys[@]}" Escape 3 Return
+start_cantova
+xdotool windowfocus --sync "$win"
+keys "${loaded_keys[@]}"
+shows "$work/loaded.png" "SLOW loaded again"
+keys Escape 3 Return
+sleep 1
+keys Escape
+shows "$work/played.png" "the edit loop after Esc on a minute-long note of Suona"
+
+# The close request during a minute-long note: the question comes while it
+# sounds (over the page as Space left it, before the cursor's move is drawn),
+# and after Annulla the editor goes on.
+changed_keys=(Escape 1 Return Down Return)
+frame "$work/changed.png" "${loaded_keys[@]}" "${changed_keys[@]}" space
+frame "$work/question.png" "${loaded_keys[@]}" "${changed_keys[@]}" close
+start_cantova
+xdotool windowfocus --sync "$win"
+keys "${loaded_keys[@]}" "${changed_keys[@]}" space
+sleep 1
+"$work/close_window" "$win"
+shows "$work/question.png" "the close question during a minute-long note"
+keys Escape
+shows "$work/changed.png" "the picture after Annulla"
+kill -0 "$app" 2>/dev/null || { echo "FAIL: Annulla ended the editor"; exit 1; }
+
+echo "PASS: Esc ends a minute-long tone at once, and the close question comes while one sounds"

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The mouse in a window: a quick click (press and release between two polls
+# of the program) is one press, never lost; the host's pointer is hidden over
+# the picture and shown off it (outside the window and on the black bars).
+set -u
+build=$1
+window_test_name=window_mouse
+source "$(dirname "${BASH_SOURCE[0]}")/window_common.bash"
+
+# How many pixels of the pointer the X server shows where it is.
+x_helper pointer_pixels -lXfixes -lX11 <<'CSOURCE'
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+#include <stdio.h>
+int main(void) {
+    Display* d = XOpenDisplay(NULL);
+    if (!d) return 1;
+    XFixesCursorImage* image = XFixesGetCursorImage(d);
+    if (!image) return 1;
+    long shown = 0;
+    for (int i = 0; i < image->width * image->height; ++i)
+        if ((image->pixels[i] >> 24) & 0xFF) ++shown;
+    printf("%ld\n", shown);
+    XFree(image);
+    XCloseDisplay(d);
+    return 0;
+}
+CSOURCE
+
+start_x 1024x768x24
+
+# Quick clicks: the left button is Enter, the right one Esc. In the edit
+# loop a click starts note entry; there a left click stores the note and a
+# right one leaves it. After each click the window must show what the
+# headless editor shows after the same keys. (Both screens drop input
+# waiting when they start, as the editor always did, so a click whose
+# release comes late is still one Enter or Esc.)
+"$frame_tool" "$work/menu.png"
+start_cantova
+xdotool windowfocus --sync "$win"
+shows "$work/menu.png" "the command menu"
+xdotool key Escape
+typed=(Escape)
+"$frame_tool" "$work/expected.png" "${typed[@]}"
+shows "$work/expected.png" "the edit loop"
+sleep 0.6  # past the time in which a click only brings the window forward
+click() {
+    local button=$1 key=$2 what=$3
+    xdotool click "$button"
+    typed+=("$key")
+    "$frame_tool" "$work/expected.png" "${typed[@]}" || { echo "FAIL: no headless frame for ${typed[*]}"; exit 1; }
+    shows "$work/expected.png" "$what"
+}
+for round in 1 2; do
+    click 1 Return "round $round: note entry after a quick left click"
+    click 1 Return "round $round: the note stored after a quick left click"
+    click 1 Return "round $round: note entry again"
+    click 3 Escape "round $round: the edit loop after a quick right click"
+done
+
+# The pointer: shown outside the window, hidden over the picture.
+pointer() {
+    xdotool mousemove "$@"
+    sleep 0.3
+    "$work/pointer_pixels"
+}
+[ "$(pointer 3 3)" -gt 0 ] || { echo "FAIL: no pointer outside the window (the test proves nothing)"; exit 1; }
+[ "$(pointer --window "$win" 320 240)" = 0 ] || { echo "FAIL: the pointer shows over the picture"; exit 1; }
+[ "$(pointer --window "$win" 630 20)" = 0 ] || { echo "FAIL: the pointer shows over the picture's corner"; exit 1; }
+[ "$(pointer 3 3)" -gt 0 ] || { echo "FAIL: the pointer stays hidden after leaving the window"; exit 1; }
+# A larger window puts black bars round the picture: there it shows.
+xdotool windowsize --sync "$win" 900 700
+sleep 0.5
+[ "$(pointer --window "$win" 40 350)" -gt 0 ] || { echo "FAIL: no pointer over the black bar"; exit 1; }
+[ "$(pointer --window "$win" 450 350)" = 0 ] || { echo "FAIL: the pointer shows over the picture in a larger window"; exit 1; }
+[ "$(pointer --window "$win" 450 20)" -gt 0 ] || { echo "FAIL: no pointer over the bar above the picture"; exit 1; }
+
+echo "PASS: quick clicks are seen every time; the pointer hides over the picture and shows off it"
