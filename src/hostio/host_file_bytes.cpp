@@ -8,10 +8,13 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/dos_files.h"
+
 namespace {
 
+// The reason in the words both programs use for files (as ctv2mid does).
 [[noreturn]] void failWithErrno() {
-    throw std::runtime_error(std::strerror(errno));
+    throw std::runtime_error(failureMessage(failureKindForErrno(errno)));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "files/score_records.h"
+#include "platform/dos_files.h"
 
 namespace {
 
@@ -28,8 +29,9 @@ private:
     int descriptor_;
 };
 
+// The reason in the words both programs use for files (as ctv2mid does).
 [[noreturn]] void failWithErrno() {
-    throw std::runtime_error(std::strerror(errno));
+    throw std::runtime_error(failureMessage(failureKindForErrno(errno)));
 }
 
 }  // namespace
