@@ -17,6 +17,7 @@ constexpr int16_t kRestFlag = -1;
 // ctv2mid ends a note this long before its time to keep repeated notes
 // apart, when the note is longer than three times this.
 constexpr double kConverterGapSeconds = 0.0390625;
+constexpr int kConverterDivision = 192;
 
 template <typename Found>
 const MidiEvent* firstMeta(const MidiFile& file, uint8_t type, Found accept) {
@@ -75,6 +76,12 @@ int roundHalfEven(double value) {
     return static_cast<int>(std::nearbyint(value));
 }
 
+// How ctv2mid writes a delta time of v ticks: v when whole, else the odd
+// number of v's pair.
+double converterDelta(double v) {
+    return v == std::floor(v) ? v : 2 * std::floor(v / 2) + 1;
+}
+
 class ScoreWriter {
 public:
     explicit ScoreWriter(double ticksPerQuarter) : ticksPerQuarter_(ticksPerQuarter) {}
@@ -129,6 +136,7 @@ ImportedScore importScore(const MidiFile& file, const ImportOptions& options) {
     } else {
         tempo = roundHalfEven(60000000.0 / static_cast<double>(micros));
     }
+    const int fileTempo = tempo;
     if (tempo < kLowestScoreTempo || tempo > kHighestScoreTempo) {
         const int clamped = std::clamp(tempo, kLowestScoreTempo, kHighestScoreTempo);
         result.warnings.push_back("tempo " + std::to_string(tempo) + " beats a minute is outside " +
@@ -173,19 +181,32 @@ ImportedScore importScore(const MidiFile& file, const ImportOptions& options) {
     const std::vector<PlayedNote> line = highestLine(std::move(notes), std::max<int64_t>(1, std::llround(sixtyFourth)));
     const std::vector<KeyChange> keys = keyChanges(file);
 
-    // ctv2mid's gap, and how near its parts must add up to a length to be
-    // taken for one: its ticks are whole, each part off by less than one.
-    const double gap = kConverterGapSeconds * 1e6 / static_cast<double>(std::max<int64_t>(micros, 1)) * ticksPerQuarter;
+    // ctv2mid's gap: in its own files (192 ticks a quarter) exactly tempo/8
+    // ticks, written as it writes them; in others its length in time, with
+    // some slack for how near the parts must add up to a length.
+    const bool converterTicks = file.division == kConverterDivision;
+    const double gap = converterTicks ? fileTempo / 8.0
+                                      : kConverterGapSeconds * 1e6 / static_cast<double>(std::max<int64_t>(micros, 1)) *
+                                            ticksPerQuarter;
     const double slack = std::max(1.5, ticksPerQuarter / 128);
+    // Whether a note of this length is one ctv2mid shortened to sound for
+    // `sounding` ticks.
+    auto shortenedByConverter = [&](double lengthTicks, double sounding) {
+        if (converterTicks)
+            return lengthTicks > 3 * gap && converterDelta(lengthTicks - gap) == sounding;
+        return lengthTicks > 3 * gap && std::abs(lengthTicks - gap - sounding) <= slack;
+    };
 
     ScoreWriter score(ticksPerQuarter);
-    const ScoreLength longest{1, 2};
+    const ScoreLength longest{1, 2};  // a double-dotted breve
     int moved = 0;
     int cut = 0;
     int64_t end = file.tracks.empty() ? 0 : file.tracks[chosen].endTick;
     if (!line.empty()) {
         end = std::max(end, line.back().off);
         score.rests(static_cast<double>(line.front().on));
+    } else {
+        score.rests(static_cast<double>(end));  // a melody of rests only
     }
     for (std::size_t i = 0; i < line.size(); ++i) {
         const PlayedNote& played = line[i];
@@ -198,17 +219,15 @@ ImportedScore importScore(const MidiFile& file, const ImportOptions& options) {
         double target = sounding;
         if (silence < sixtyFourth) {
             target = span;
-        } else if (silence >= gap - slack && sounding > 2 * gap - slack) {
+        } else if (silence >= gap - slack) {
             const double whole = sounding + gap;
-            const double lengthTicks = score.ticks(nearestLength(score.grains(whole)));
-            if (std::abs(lengthTicks - whole) <= slack && lengthTicks > 3 * gap - slack)
+            if (shortenedByConverter(score.ticks(nearestLength(score.grains(whole))), sounding))
                 target = whole;
         }
-        ScoreLength length = nearestLength(score.grains(target));
-        if (score.grains(target) > longest.grains()) {
-            length = longest;
+        // A note longer than the longest value ends in rests.
+        const ScoreLength length = nearestLength(score.grains(target));
+        if (score.grains(target) > longest.grains() + kSixtyFourthGrains / 2)
             ++cut;
-        }
 
         const int key = keyInScoreRange(played.key);
         if (key != played.key)
