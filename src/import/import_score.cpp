@@ -90,6 +90,9 @@ public:
     double ticks(const ScoreLength& length) const { return length.grains() * ticksPerQuarter_ / kGrainsPerQuarter; }
 
     void note(const Note& pitch, const ScoreLength& length) {
+        ++count_;
+        if (full())
+            return;
         Note note = pitch;
         note.value = static_cast<int16_t>(length.value);
         note.dots = static_cast<int16_t>(length.dots);
@@ -104,7 +107,13 @@ public:
     void rests(double ticks) {
         if (grains(ticks) < kSixtyFourthGrains)
             return;
-        for (const ScoreLength& length : restLengths(std::llround(grains(ticks)))) {
+        const long long total = std::llround(grains(ticks));
+        count_ += restCount(total);
+        if (full())
+            return;
+        for (const ScoreLength& length : restLengths(std::min(total, kMostRestGrains))) {
+            if (full())
+                return;
             Note rest;
             rest.step = lastStep_;
             rest.value = static_cast<int16_t>(length.value);
@@ -114,12 +123,20 @@ public:
         }
     }
 
-    std::vector<Note>& elements() { return elements_; }
+    // At most a score's notes and rests are kept; the others only counted.
+    const std::vector<Note>& elements() const { return elements_; }
+    long long count() const { return count_; }
 
 private:
+    // A silence longer than a score can hold in rests is cut to that first.
+    static constexpr long long kMostRestGrains = (kMaxElements + 2) * 896LL;
+
+    bool full() const { return elements_.size() >= static_cast<std::size_t>(kMaxElements); }
+
     double ticksPerQuarter_;
     int16_t lastStep_ = kMiddleCStep;
     std::vector<Note> elements_;
+    long long count_ = 0;
 };
 
 }  // namespace
@@ -242,12 +259,10 @@ ImportedScore importScore(const MidiFile& file, const ImportOptions& options) {
         result.warnings.push_back(
             std::to_string(cut) +
             " note(s) longer than a double-dotted breve shortened to one, the rest kept as rests");
-    std::vector<Note>& elements = score.elements();
-    if (elements.size() > static_cast<std::size_t>(kMaxElements)) {
-        result.warnings.push_back(std::to_string(elements.size()) + " notes and rests; only the first " +
+    const std::vector<Note>& elements = score.elements();
+    if (score.count() > kMaxElements)
+        result.warnings.push_back(std::to_string(score.count()) + " notes and rests; only the first " +
                                   std::to_string(kMaxElements) + " are kept");
-        elements.resize(kMaxElements);
-    }
     result.elements.reserve(elements.size() + 1);
     result.elements.push_back(Note{0, static_cast<int16_t>(tempo), 0, 0, 0, kFirstClef});
     result.elements.insert(result.elements.end(), elements.begin(), elements.end());

@@ -95,25 +95,43 @@ ScoreLength nearestLength(double grains) {
     return best->length;
 }
 
-std::vector<ScoreLength> restLengths(long long grains) {
-    std::vector<ScoreLength> rests;
-    if (grains < kSixtyFourthGrains / 2)
-        return rests;
-    // Long silences: whole double-dotted breves first, the rest worked out.
-    while (grains > 2LL * kLongest) {
-        rests.push_back(kLengths.front().length);
-        grains -= kLongest;
-    }
+namespace {
+
+// Long silences: whole double-dotted breves first, then the last stretch of
+// at most two of them worked out.
+long long longestRestsBefore(long long grains) {
+    return grains > 2LL * kLongest ? (grains - 2LL * kLongest + kLongest - 1) / kLongest : 0;
+}
+
+std::vector<ScoreLength> lastStretch(long long grains) {
     const int left = static_cast<int>(grains);
     for (int distance = 0;; ++distance) {
         for (const int total : {left - distance, left + distance}) {
             if (total < kSixtyFourthGrains)
                 continue;
             std::vector<ScoreLength> exact = exactRests(total);
-            if (!exact.empty()) {
-                rests.insert(rests.end(), exact.begin(), exact.end());
-                return rests;
-            }
+            if (!exact.empty())
+                return exact;
         }
     }
+}
+
+}  // namespace
+
+std::vector<ScoreLength> restLengths(long long grains) {
+    std::vector<ScoreLength> rests;
+    if (grains < kSixtyFourthGrains / 2)
+        return rests;
+    const long long longest = longestRestsBefore(grains);
+    rests.assign(static_cast<std::size_t>(longest), kLengths.front().length);
+    const std::vector<ScoreLength> last = lastStretch(grains - longest * kLongest);
+    rests.insert(rests.end(), last.begin(), last.end());
+    return rests;
+}
+
+long long restCount(long long grains) {
+    if (grains < kSixtyFourthGrains / 2)
+        return 0;
+    const long long longest = longestRestsBefore(grains);
+    return longest + static_cast<long long>(lastStretch(grains - longest * kLongest).size());
 }

@@ -25,3 +25,7 @@ ScoreLength nearestLength(double grains);
 // can add up to, in as few rests as possible, longest first; none below half
 // a sixty-fourth.
 std::vector<ScoreLength> restLengths(long long grains);
+
+// How many rests restLengths gives, without making them (a hostile file's
+// silence can need millions).
+long long restCount(long long grains);

@@ -264,6 +264,16 @@ TEST(ImportScoreTest, MoreThanFourThousandNotesAreCutWithAWarning) {
     EXPECT_EQ(score.elements.size(), 4001u);
     EXPECT_EQ(score.warnings, std::vector<std::string>{"4100 notes and rests; only the first 4000 are kept"});
     EXPECT_EQ(score.elements[4000], note(15, 6));
+
+    // A hostile silence of 2^28 - 1 ticks at one tick a quarter would take
+    // 19,173,962 rests: they are counted, not made.
+    const ImportedScore silent =
+        importBytes(headerChunk(0, 1, 1) + trackChunk("00 90 3C 40 01 80 3C 40 FF FF FF 7F 90 3E 40 01 80 3E 40"));
+    EXPECT_EQ(silent.elements.size(), 4001u);
+    EXPECT_EQ(silent.warnings, std::vector<std::string>{"19173964 notes and rests; only the first 4000 are kept"});
+    EXPECT_EQ(silent.elements[1], note(15, 4));
+    EXPECT_EQ(silent.elements[2], rest(1, 2));
+    EXPECT_EQ(silent.elements[4000], rest(1, 2));
 }
 
 }  // namespace
