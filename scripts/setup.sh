@@ -17,6 +17,8 @@ test_packages=(libgtest-dev googletest xvfb xdotool x11-apps x11-utils imagemagi
 test_packages+=(desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl librsvg2-bin hicolor-icon-theme)
 # X core fonts, without which SDL's native message box cannot open.
 test_packages+=(xfonts-base)
+# MusicXML and MIDI checked against MuseScore 3 and LilyPond.
+test_packages+=(musescore3 lilypond)
 
 # The web edition: Debian's emscripten compiles it; Debian's chromium, driven
 # from node, tests it; python3's http.server serves it.

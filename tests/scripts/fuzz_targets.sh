@@ -20,6 +20,7 @@ fi
 CC=clang CXX=clang++ cmake -S "$source_dir" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCANTOVA_FUZZ=ON -DCANTOVA_TESTS=OFF -DCANTOVA_BENCH=OFF >/dev/null
 cmake --build "$fuzz_build" -j"$jobs" --target fuzz_load_score fuzz_convert >/dev/null
+cmake --build "$fuzz_build" -j"$jobs" --target fuzz_midi_import >/dev/null
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -39,6 +40,7 @@ run_target() {
 }
 
 targets=(load_score convert)
+targets+=(midi_import)
 for target in "${targets[@]}"; do
     run_target "$target" &
 done

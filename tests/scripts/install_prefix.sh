@@ -62,4 +62,18 @@ if command -v groff >/dev/null; then
 else
     echo "groff not found: the pages were not rendered"
 fi
+# The MusicXML writer and the MIDI importer, with their pages.
+for program in ctv2xml mid2ctv; do
+    [ -x "$prefix/$bindir/$program" ] || fail "no executable $bindir/$program under the prefix"
+    "$prefix/$bindir/$program" --version | grep -q "^$program (Cantova) " || fail "the installed $program gives no version"
+    file=$(installed "man/man1/$program.1")
+    [ -n "$file" ] && cmp -s "$file" "$source/man/$program.1" || fail "man/$program.1 is not installed as it is"
+    if command -v groff >/dev/null; then
+        warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$file" 2>&1)
+        [ -z "$warnings" ] || fail "groff warns about $program.1: $warnings"
+    fi
+done
+(cd "$work" && "$prefix/$bindir/ctv2xml" FRAMARTI.CTV && "$prefix/$bindir/mid2ctv" -o BACK.CTV FRAMARTI.MID) ||
+    fail "the installed ctv2xml or mid2ctv cannot convert FRAMARTI"
+[ -s "$work/FRAMARTI.musicxml" ] && [ -s "$work/BACK.CTV" ] || fail "the installed ctv2xml or mid2ctv wrote nothing"
 echo "install pass: $(cd "$prefix" && find . -type f | sort | tr '\n' ' ')"

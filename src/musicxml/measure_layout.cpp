@@ -1,0 +1,73 @@
+#include "musicxml/measure_layout.h"
+
+#include <map>
+#include <utility>
+
+namespace {
+
+// Which alteration each letter of each octave has at this point of a
+// measure: the key's, until an accidental changes it.
+class MeasureAccidentals {
+public:
+    explicit MeasureAccidentals(const KeySignature& key) : key_(key) {}
+
+    void newMeasure() { altered_.clear(); }
+
+    // The sign a note must show, and the alteration it leaves in force.
+    std::string_view signFor(const WrittenPitch& pitch) {
+        const std::pair<char, int> place{pitch.letter, pitch.octave};
+        const auto found = altered_.find(place);
+        const int current = found != altered_.end() ? found->second : keyAlter(key_, pitch.letter);
+        if (current == pitch.alter)
+            return {};
+        altered_[place] = pitch.alter;
+        return accidentalForAlter(pitch.alter);
+    }
+
+private:
+    KeySignature key_;
+    std::map<std::pair<char, int>, int> altered_;
+};
+
+}  // namespace
+
+std::vector<Measure> layoutMeasures(std::span<const Note> notes, const LayoutOptions& options) {
+    std::vector<Measure> measures(1);
+    const bool asEntered = !options.time && !options.key;
+    MeasureAccidentals accidentals(options.key.value_or(KeySignature{}));
+    const int measureUnits = options.time ? options.time->measureUnits() : 0;
+    int position = 0;  // units from the start of the current measure
+
+    for (const Note& note : notes) {
+        const bool rest = note.rest != 0;
+        const WrittenPitch pitch = rest ? WrittenPitch{'C', 0, 4} : writtenPitch(note);
+        int left = noteUnits(note);
+        bool first = true;
+        while (left > 0) {
+            if (measureUnits > 0 && position == measureUnits) {
+                measures.emplace_back();
+                accidentals.newMeasure();
+                position = 0;
+            }
+            const int take = measureUnits > 0 ? std::min(left, measureUnits - position) : left;
+            left -= take;
+            position += take;
+            const std::vector<WrittenLength> pieces = splitLength(take);
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                WrittenNote written;
+                written.rest = rest;
+                written.pitch = pitch;
+                written.length = pieces[i];
+                if (!rest) {
+                    written.tieFromBefore = !first;
+                    written.tieToNext = i + 1 < pieces.size() || left > 0;
+                    if (first)
+                        written.accidental = asEntered ? enteredAccidental(note) : accidentals.signFor(pitch);
+                }
+                first = false;
+                measures.back().push_back(written);
+            }
+        }
+    }
+    return measures;
+}

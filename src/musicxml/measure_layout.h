@@ -1,0 +1,40 @@
+#pragma once
+// The notes and rests of a score laid out in measures: one free measure
+// when there is no time signature, else bars of the signature's length with
+// notes tied across the bar lines. Each written note carries the accidental
+// it shows.
+
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/note.h"
+#include "musicxml/key_signature.h"
+#include "musicxml/note_length.h"
+#include "musicxml/time_signature.h"
+#include "musicxml/written_pitch.h"
+
+struct WrittenNote {
+    bool rest = false;
+    WrittenPitch pitch{'C', 0, 4};  // for a note
+    WrittenLength length{128, 0};
+    bool tieFromBefore = false;   // continues the note before it
+    bool tieToNext = false;       // goes on in the note after it
+    std::string_view accidental;  // the sign shown, empty for none
+
+    bool operator==(const WrittenNote&) const = default;
+};
+
+using Measure = std::vector<WrittenNote>;
+
+struct LayoutOptions {
+    std::optional<TimeSignature> time;
+    std::optional<KeySignature> key;
+};
+
+// The notes and rests, in order; each must have a length (noteUnits above 0)
+// and each note a step of 1 or more. Without a time signature and a key the
+// accidentals are shown as entered; with either, as the key (C major when
+// none is given) requires in each measure.
+std::vector<Measure> layoutMeasures(std::span<const Note> notes, const LayoutOptions& options);
