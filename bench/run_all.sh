@@ -31,6 +31,9 @@ benchmarks=(
     convert_speed.sh
     convert_growth_bench
     page_redraw_bench
+    # The other converters against MuseScore doing the same job.
+    xml_speed.sh
+    import_speed.sh
     # The editor's window: memory, start-up, answers to keys, idle CPU.
     window_memory.sh
     window_start.sh
