@@ -33,7 +33,7 @@ bool importOne(const std::string& input, const std::string& output, const Import
         err << "mid2ctv: " << input << ": warning: " << warning << "\n";
     try {
         // Exactly the bytes the editor saves: blank texts throughout.
-        replaceHostFileAtomically(output, output, encodeScoreImage(score.elements));
+        replaceHostFile(output, output, encodeScoreImage(score.elements), WriteCare::Quick);
     } catch (const PlatformFailure& failure) {
         return fail(output, failureMessage(failure.kind()));
     }

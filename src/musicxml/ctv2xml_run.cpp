@@ -39,7 +39,7 @@ bool convertOne(const std::string& input, const std::string& output, const Layou
     for (const std::string& warning : conversion.warnings)
         err << "ctv2xml: " << input << ": warning: " << warning << "\n";
     try {
-        replaceHostFileAtomically(output, output, conversion.document);
+        replaceHostFile(output, output, conversion.document, WriteCare::Quick);
     } catch (const PlatformFailure& failure) {
         return fail(output, failureMessage(failure.kind()));
     }
