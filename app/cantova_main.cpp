@@ -8,7 +8,7 @@
 #include "files/emergency_copy.h"
 #include "platform/platform_failure.h"
 #include "platform/power_on.h"
-#include "platform/sdl_host.h"
+#include "host/sdl/sdl_host.h"
 #include "platform/termination_signals.h"
 
 int main() {

@@ -16,7 +16,7 @@
 #include "core/score_model.h"
 #include "core/startup.h"
 #include "edit/edit_loop.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/platform_failure.h"
 #include "platform/power_on.h"
 #include "platform/raster_surface.h"

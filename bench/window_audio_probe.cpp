@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/platform_failure.h"
-#include "platform/sdl_host.h"
+#include "host/sdl/sdl_host.h"
 #include "platform/speaker.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/startup.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/platform_failure.h"
 #include "platform/power_on.h"
 

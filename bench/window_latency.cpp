@@ -27,7 +27,7 @@
 #include "core/startup.h"
 #include "platform/platform_failure.h"
 #include "platform/power_on.h"
-#include "platform/sdl_host.h"
+#include "host/sdl/sdl_host.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "core/startup.h"
 #include "edit/edit_loop.h"
 #include "fuzz_scratch.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/platform_failure.h"
 #include "platform/power_on.h"

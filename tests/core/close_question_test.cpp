@@ -15,7 +15,7 @@
 
 #include "core/score_model.h"
 #include "files/score_file.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/mouse_driver.h"
 #include "platform/platform_failure.h"
 #include "platform/raster_surface.h"

@@ -8,7 +8,7 @@
 
 #include "core/builtin_tables.h"
 #include "core/score_model.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/platform_failure.h"
 #include "platform/raster_surface.h"
 #include "support/editor_harness.h"

@@ -10,7 +10,7 @@
 
 #include "core/score_model.h"
 #include "edit/edit_loop.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/raster_surface.h"
 #include "support/editor_harness.h"
 #include "ui/keys.h"

@@ -29,7 +29,7 @@
 
 #include "core/score_model.h"
 #include "platform/dos_paths.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/platform_failure.h"
 #include "support/editor_harness.h"
 

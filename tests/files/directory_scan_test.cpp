@@ -17,7 +17,7 @@
 #include "files/afiledta.h"
 #include "files/rout45e.h"
 #include "platform/dos_services.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/real_mode_memory.h"
 #include "platform/software_interrupt.h"
 #include "support/scratch_directory.h"

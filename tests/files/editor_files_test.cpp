@@ -5,7 +5,7 @@
 
 #include "core/builtin_tables.h"
 #include "core/score_model.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "support/scratch_directory.h"
 #include "support/editor_harness.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/keyboard_buffer.h"
 #include "support/editor_harness.h"
 #include "ui/keys.h"

@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "core/score_model.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "support/as_nobody.h"
 #include "support/editor_harness.h"
 #include "support/score_bytes.h"

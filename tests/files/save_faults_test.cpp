@@ -17,7 +17,7 @@
 
 #include "core/main_loop.h"
 #include "core/score_model.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/host_call_plan.h"
 #include "platform/platform_failure.h"
 #include "support/editor_harness.h"

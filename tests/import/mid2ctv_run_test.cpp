@@ -12,7 +12,7 @@
 
 #include "core/score_model.h"
 #include "import/midi_file_bytes.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "support/editor_harness.h"
 #include "support/score_bytes.h"
 #include "support/scratch_directory.h"

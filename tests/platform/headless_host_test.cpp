@@ -3,7 +3,7 @@
 // waits for a key, never while it empties the buffer; a timed one comes at
 // its time, also when the program has been idling for long.
 
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 
 #include <gtest/gtest.h>
 

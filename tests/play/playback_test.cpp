@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/score_model.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/speaker.h"
 #include "support/editor_harness.h"

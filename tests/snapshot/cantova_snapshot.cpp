@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "support/editor_harness.h"
 
 int main(int argc, char** argv) {

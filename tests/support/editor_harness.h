@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 
 struct EditorRun {
     bool scriptEnded = false;  // the program was waiting for input when the script ran out

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/score_model.h"
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/raster_surface.h"
 #include "support/editor_harness.h"

@@ -22,7 +22,7 @@
 #include <map>
 #include <string>
 
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/mouse_driver.h"
 #include "platform/raster_surface.h"
 #include "platform/vga_palette.h"

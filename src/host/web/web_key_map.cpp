@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/sdl_text_to_cp437.h"
+#include "platform/typed_text.h"
 
 namespace {
 

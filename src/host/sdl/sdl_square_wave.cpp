@@ -1,4 +1,4 @@
-#include "platform/sdl_square_wave.h"
+#include "host/sdl/sdl_square_wave.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/sdl_text_to_cp437.h"
+#include "platform/typed_text.h"
 
 #include <cctype>
 

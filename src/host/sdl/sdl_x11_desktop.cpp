@@ -1,4 +1,4 @@
-#include "platform/sdl_x11_desktop.h"
+#include "host/sdl/sdl_x11_desktop.h"
 
 #include <SDL_syswm.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl_audio.h"
+#include "host/sdl/sdl_audio.h"
 
 #include <SDL.h>
 
@@ -9,7 +9,7 @@
 #include <limits>
 #include <optional>
 
-#include "platform/sdl_square_wave.h"
+#include "host/sdl/sdl_square_wave.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "platform/sdl_key_map.h"
+#include "host/sdl/sdl_key_map.h"
 
-#include "platform/sdl_text_to_cp437.h"
+#include "platform/typed_text.h"
 
 namespace {
 

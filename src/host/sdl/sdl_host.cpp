@@ -1,4 +1,4 @@
-#include "platform/sdl_host.h"
+#include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
 
@@ -14,11 +14,11 @@
 #include "platform/mouse_driver.h"
 #include "platform/platform_failure.h"
 #include "platform/raster_surface.h"
-#include "platform/sdl_audio.h"
-#include "platform/sdl_key_map.h"
-#include "platform/sdl_text_to_cp437.h"
-#include "platform/sdl_window.h"
-#include "platform/sdl_x11_desktop.h"
+#include "host/sdl/sdl_audio.h"
+#include "host/sdl/sdl_key_map.h"
+#include "platform/typed_text.h"
+#include "host/sdl/sdl_window.h"
+#include "host/sdl/sdl_x11_desktop.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/headless_host.h"
+#include "host/headless/headless_host.h"
 #include "platform/raster_surface.h"
 #include "platform/vga_palette.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sdl_window.h"
+#include "host/sdl/sdl_window.h"
 
 #include <SDL.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/platform_failure.h"
 #include "platform/raster_surface.h"
-#include "platform/sdl_x11_desktop.h"
+#include "host/sdl/sdl_x11_desktop.h"
 #include "platform/vga_palette.h"
 
 namespace {
