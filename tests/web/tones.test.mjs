@@ -1,7 +1,7 @@
 // The page's speaker: "Suona" asks for the very tones the desktop editor asks
 // for (frequencies, starts and ends), each scheduled on the audio clock at
-// exactly its time; Esc during a long note stops the melody after that note,
-// as on the desktop.
+// exactly its time; Esc during a long note cuts it and stops the melody, as
+// on the desktop.
 
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
@@ -14,17 +14,29 @@ const melody = ['esc', 'enter', 'left', 'left', 'enter', 'enter', 'right', 'righ
 const play = ['key:3', 'enter'];
 const MICROSECOND = 1e-6;
 
-// Both logs relative to their first tone; equal to the microsecond.
+// Both logs relative to their first tone; equal to the microsecond. A tone
+// cut by a key ends where the program saw the key, which on a real clock is
+// up to one of the speaker's 20 ms waits after it came: from there on the
+// page's tones may lag the desktop's by that much, and no more.
+const CUT_SLACK = 0.025;
 function assertSameTones(web, desktop) {
   assert.equal(web.length, desktop.length, `tones: ${JSON.stringify(web)} against ${JSON.stringify(desktop)}`);
   assert.ok(desktop.length > 0);
+  let lag = 0;
+  const near = (webTime, desktopTime, what) => {
+    const difference = (webTime - web[0].start) - (desktopTime - desktop[0].start) - lag;
+    assert.ok(Math.abs(difference) < MICROSECOND, `${what}: off by ${difference} s`);
+  };
   for (let i = 0; i < desktop.length; i++) {
     const what = `tone ${i}`;
     assert.equal(web[i].frequency, desktop[i].frequency, `${what} frequency`);
-    assert.ok(Math.abs((web[i].start - web[0].start) - (desktop[i].start - desktop[0].start)) < MICROSECOND,
-      `${what} start`);
-    assert.ok(Math.abs((web[i].end - web[0].start) - (desktop[i].end - desktop[0].start)) < MICROSECOND, `${what} end`);
     assert.equal(web[i].cut, desktop[i].cut, `${what} cut`);
+    near(web[i].start, desktop[i].start, `${what} start`);
+    if (desktop[i].cut) {
+      lag = (web[i].end - web[0].start) - (desktop[i].end - desktop[0].start);
+      assert.ok(lag >= 0 && lag < CUT_SLACK, `${what} cut ${lag} s after the desktop's`);
+    }
+    near(web[i].end, desktop[i].end, `${what} end`);
   }
 }
 
@@ -71,7 +83,7 @@ describe('tones', () => {
     }
   });
 
-  it('Esc during a long note ends the melody after that note, as on the desktop', async () => {
+  it('Esc during a long note cuts it and ends the melody, as on the desktop', async () => {
     const { page, context } = await openEditor(chromium.browser, server.url);
     try {
       await typeScript(page, melody);
@@ -91,7 +103,8 @@ describe('tones', () => {
       const desktop = reference([...melody, ...play, `wait:${firstStart + escAfter}`, 'esc']).tones;
       assert.deepEqual(desktop.map((t) => t.frequency), [262, 0]);
       assertSameTones(web, desktop);
-      assert.ok(escAfter < web[0].end - web[0].start, 'Esc came while the note sounded');
+      assert.ok(desktop[0].cut, 'the desktop cuts a note with more than a second left');
+      assert.ok(web[0].end - web[0].start < 2.0, 'the whole note (2.67 s) did not sound on');
       assert.deepEqual(page.errors, []);
     } finally {
       await context.close();
