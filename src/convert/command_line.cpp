@@ -19,7 +19,7 @@ const char* const kConverterHelp =
     "      --time=N/D     begin with that time signature in place of 4/4:\n"
     "                     3/4, 6/8, 2/2, ...\n"
     "      --key=KEY      begin with that key signature in place of C major:\n"
-    "                     C, G, D, F#, F, Bb, Eb, ... major; Am, Em, C#m, Dm, ... minor\n"
+    "                     C, G, D, F#, Bb, Eb, ... major; Am, Em, C#m, Dm, ... minor\n"
     "  -h, --help         print this help and exit\n"
     "      --version      print the version and exit\n"
     "\n"

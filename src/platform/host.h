@@ -4,6 +4,7 @@
 // headless and SDL hosts replace what they need.
 
 #include <cstdint>
+#include <string>
 
 class Host {
 public:
@@ -37,6 +38,9 @@ public:
 
     // Shows the frame now (the SDL host's window; nothing elsewhere).
     virtual void presentFrame() {}
+
+    // The program's window title changed (printable ASCII).
+    virtual void titleChanged(const std::string& /*title*/) {}
 };
 
 // The host in use; the base do-nothing host until one is installed.

@@ -50,7 +50,7 @@ bool confirmDiscard(SDL_Window* parent) {
     };
     const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING,
                                  parent,
-                                 "Cantova",
+                                 parent != nullptr ? SDL_GetWindowTitle(parent) : "Cantova",
                                  "La melodia \xC3\xA8 modificata e non salvata. Uscire senza salvare?",
                                  SDL_arraysize(buttons),
                                  buttons,
@@ -383,4 +383,10 @@ void SdlHost::beep() {
 
 void SdlHost::presentFrame() {
     state_->present();
+}
+
+void SdlHost::titleChanged(const std::string& title) {
+    if (state_->window) {
+        SDL_SetWindowTitle(SDL_GetWindowFromID(state_->window->id()), title.c_str());
+    }
 }

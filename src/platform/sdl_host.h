@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/host.h"
 
@@ -49,6 +50,7 @@ public:
     void cutTone(double atSeconds) override;
     void beep() override;
     void presentFrame() override;
+    void titleChanged(const std::string& title) override;
 
 private:
     struct State;
