@@ -12,8 +12,8 @@
 #include "cli/option_parser.h"
 
 struct ConverterCommand {
-    std::string program;          // "ctv2mid"
-    std::string inputExtension;   // "ctv": a name given without it is completed with it
+    std::string program;              // "ctv2mid"
+    std::string inputExtension;       // "ctv": a name given without it is completed with it
     std::vector<OptionSpec> options;  // the program's own, beside help, version and output
     DosNameRule dosName;
 };

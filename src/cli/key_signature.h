@@ -14,4 +14,3 @@ struct KeySignature {
 // nullopt for a text that is no key, or a key that needs more than seven
 // sharps or flats (G#, Fb, E#m).
 std::optional<KeySignature> parseKeySignature(std::string_view text);
-

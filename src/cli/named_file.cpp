@@ -62,12 +62,14 @@ std::optional<std::string> withExtensionInAnyCase(const std::string& argument, s
     }
     const std::size_t start = lastComponentStart(argument);
     const std::string directory = start == 0 ? "." : argument.substr(0, start);
-    const std::string wanted = upperAscii(argument.substr(start) + "." + std::string(extension));
+    const std::string base = argument.substr(start) + ".";
+    const std::string wanted = upperAscii(std::string(extension));
     std::vector<std::string> found;
     std::error_code error;
     for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (upperAscii(name) == wanted && name.size() == wanted.size()) {
+        if (name.size() == base.size() + wanted.size() && name.compare(0, base.size(), base) == 0 &&
+            upperAscii(name.substr(base.size())) == wanted) {
             found.push_back(name);
         }
     }
@@ -112,7 +114,8 @@ std::string hostFileToMake(const std::string& argument, std::string_view extensi
         return argument;
     }
     const std::string name = argument.substr(lastComponentStart(argument));
-    const std::string added = hasSmallLetter(name) ? lowerAscii(std::string(extension)) : upperAscii(std::string(extension));
+    const std::string added =
+        hasSmallLetter(name) ? lowerAscii(std::string(extension)) : upperAscii(std::string(extension));
     return argument + "." + added;
 }
 
@@ -121,12 +124,14 @@ std::string hostFileBeside(const std::string& hostPath, std::string_view extensi
     if (dot == std::string::npos) {
         return hostFileToMake(hostPath, extension);
     }
+    // Past the old extension's end, small letters when it had any.
     const std::string old = hostPath.substr(dot + 1);
-    std::string fresh = upperAscii(std::string(extension));
-    for (std::size_t i = 0; i < fresh.size() && i < old.size(); ++i) {
-        if (old[i] >= 'a' && old[i] <= 'z') {
-            fresh[i] = lowerAscii(std::string(1, fresh[i]))[0];
-        }
+    const std::string upper = upperAscii(std::string(extension));
+    const std::string lower = lowerAscii(upper);
+    std::string fresh;
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+        const bool small = i < old.size() ? old[i] >= 'a' && old[i] <= 'z' : hasSmallLetter(old);
+        fresh += small ? lower[i] : upper[i];
     }
     return hostPath.substr(0, dot + 1) + fresh;
 }

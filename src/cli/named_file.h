@@ -40,7 +40,8 @@ std::optional<std::string> existingHostFile(const std::string& argument, std::st
 std::string hostFileToMake(const std::string& argument, std::string_view extension);
 
 // The file beside a host file with its extension replaced, each letter in
-// the case of the old extension's ("Song.Ctv" gives Song.Mid); a name without
+// the case of the old extension's letter at its place ("Song.Ctv" gives
+// Song.Mid), past its end small when it has small letters; a name without
 // extension takes it as hostFileToMake would.
 std::string hostFileBeside(const std::string& hostPath, std::string_view extension);
 

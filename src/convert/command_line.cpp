@@ -30,8 +30,7 @@ const char* const kConverterHelp =
 namespace {
 
 const ConverterCommand& converterCommand() {
-    static const ConverterCommand command{
-        "ctv2mid", "ctv", {{"time", 0, true}, {"key", 0, true}}, dosScoreName};
+    static const ConverterCommand command{"ctv2mid", "ctv", {{"time", 0, true}, {"key", 0, true}}, dosScoreName};
     return command;
 }
 

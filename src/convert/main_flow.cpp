@@ -141,7 +141,8 @@ void convertDosName(const std::string& name, const OutputTarget& output, const M
     const DosNameOnHost score = locateDosName(scoreName, NameMatch::ShortNameFirst);
     DosFile file = openHostForReading(score.hostPath(), scoreName);
     const std::string image = midiImage(name, readCheckedScore(file, scoreName), signatures);
-    deliver(image, output, [&] { return midiFileBeside(score); }, name + ".MID", score.hostPath(), scoreName);
+    deliver(
+        image, output, [&] { return midiFileBeside(score); }, name + ".MID", score.hostPath(), scoreName);
 }
 
 // The track takes the file's own name, cut where a UTF-8 character begins
@@ -162,7 +163,8 @@ void convertHostFile(const std::string& hostPath, const OutputTarget& output, co
     DosFile file = openHostForReading(hostPath, hostPath);
     const std::string image = midiImage(trackNameFor(hostPath), readCheckedScore(file, hostPath), signatures);
     const std::string beside = hostFileBeside(hostPath, "mid");
-    deliver(image, output, [&] { return beside; }, beside, hostPath, hostPath);
+    deliver(
+        image, output, [&] { return beside; }, beside, hostPath, hostPath);
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include "core/score_model.h"
 #include "core/window_title.h"
 #include "edit/edit_loop.h"
+#include "files/rout45e.h"
 #include "files/start_score.h"
 #include "platform/platform_failure.h"
 #include "platform/raster_surface.h"
 #include "platform/window_title.h"
-#include "files/rout45e.h"
 #include "ui/mmouse.h"
 #include "ui/text_output.h"
 

@@ -39,7 +39,7 @@ Place placeOf(const StartScore& start) {
 
 void enterDirectory(const std::string& hostDirectory) {
     if (::chdir(hostDirectory.c_str()) != 0) {
-        platformFailure(failureKindForErrno(errno), hostDirectory);
+        platformFailure(errno == ENOENT ? FailureKind::PathNotFound : failureKindForErrno(errno), hostDirectory);
     }
 }
 
@@ -48,8 +48,9 @@ void enterDirectory(const std::string& hostDirectory) {
 std::string offeredName(const std::string& hostName) {
     const auto firstKept = hostName.find_first_not_of('.');
     const auto dot = hostName.find_last_of('.');
-    const std::string base =
-        dot == std::string::npos || firstKept == std::string::npos || dot < firstKept ? hostName : hostName.substr(0, dot);
+    const std::string base = dot == std::string::npos || firstKept == std::string::npos || dot < firstKept
+                                 ? hostName
+                                 : hostName.substr(0, dot);
     std::string name;
     for (const char c : upperAscii(base)) {
         if (((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) && name.size() < kShortBase) {
@@ -67,7 +68,8 @@ std::string dosNameOf(const std::string& word) {
     std::string name = first == std::string::npos ? std::string() : upperAscii(word.substr(first, last - first + 1));
     const auto partStart = name.find_last_of(":\\");
     const auto dot = name.find('.', partStart == std::string::npos ? 0 : partStart + 1);
-    if (dot != std::string::npos && name.find_first_not_of('.', partStart == std::string::npos ? 0 : partStart + 1) < dot) {
+    if (dot != std::string::npos &&
+        name.find_first_not_of('.', partStart == std::string::npos ? 0 : partStart + 1) < dot) {
         name.resize(dot);
     }
     return cutToShortComponents(name) + kExtension;
@@ -77,11 +79,14 @@ std::string dosNameOf(const std::string& word) {
 
 StartScore startScoreFor(const std::string& argument) {
     const NamedFile named = classifyNamedFile(argument, "ctv", dosNameOf);
-    if (named.form == NamedFile::Form::HostPath) {
+    const std::string name = dosNameOf(named.argument);
+    // A new file named without a drive or a directory in DOS form is made
+    // under the name as typed, as a host file: "newtune" makes newtune.ctv.
+    const bool dosOnly = argument.find_first_of(":\\") != std::string::npos || dosNameExists(name);
+    if (named.form == NamedFile::Form::HostPath || !dosOnly) {
         const auto found = existingHostFile(argument, "ctv");
         return {StartScore::Form::HostPath, found ? *found : hostFileToMake(argument, "ctv")};
     }
-    const std::string name = dosNameOf(named.argument);
     return {StartScore::Form::DosName, name.substr(0, name.size() - kExtension.size())};
 }
 

@@ -15,7 +15,8 @@ struct StartScore {
 // frere.ctv, TUNES\FRERE: capitals, the extension dropped, each part cut to
 // 8.3) or a host path (./frere.ctv, ~/tunes/frere, "My Song.ctv": the file
 // itself, with .ctv added when it is left out), by the rule of
-// cli/named_file.h.
+// cli/named_file.h. A new file named without a drive or a "\" is a host
+// file of the name as typed (newtune makes newtune.ctv).
 StartScore startScoreFor(const std::string& argument);
 
 // Moves into the file's directory, as if the editor had been started there,

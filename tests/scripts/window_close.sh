@@ -68,8 +68,9 @@ shows "$work/modified.png" "the clef chosen"
 close_window
 sleep 1
 kill -0 "$app" 2>/dev/null || { echo "FAIL: closing with a modified melody ended the editor without asking"; exit 1; }
-# The question is a top-level window of its own with the same title.
-cantova_windows() { xwininfo -root -children | awk '/"Cantova"/ {print $1}'; }
+# The question is a top-level window of its own with the same title, which
+# marks the melody as modified.
+cantova_windows() { xwininfo -root -children | awk '/"\*Cantova"/ {print $1}'; }
 box=$(cantova_windows | while read -r id; do [ $((id)) != $((win)) ] && echo "$id"; done | head -1)
 [ -n "$box" ] || { echo "FAIL: no question appeared when closing with a modified melody"; exit 1; }
 xdotool windowfocus --sync "$box"
