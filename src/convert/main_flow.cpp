@@ -107,6 +107,15 @@ bool sameHostFile(const std::string& a, const std::string& b) {
            first.st_ino == second.st_ino;
 }
 
+// The directory a named output goes into: a missing one is a missing path,
+// not a missing file.
+bool directoryOfExists(const std::string& hostPath) {
+    const auto slash = hostPath.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? "." : hostPath.substr(0, slash + 1);
+    struct stat info {};
+    return ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 // A MIDI file written over its own score (ctv2mid song.mid, -o song.ctv)
 // would lose the melody.
 void replaceOutput(const std::string& hostPath, const std::string& name, const std::string& image,
@@ -126,6 +135,9 @@ void deliver(const std::string& image, const OutputTarget& output, const std::fu
             replaceOutput(besidePath(), besideName, image, scoreHostPath, scoreName);
             break;
         case OutputTarget::Kind::HostPath:
+            if (!directoryOfExists(output.hostPath)) {
+                platformFailure(FailureKind::PathNotFound, output.hostPath);
+            }
             replaceOutput(output.hostPath, output.hostPath, image, scoreHostPath, scoreName);
             break;
         case OutputTarget::Kind::StandardOutput:
