@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,7 @@ std::string midiImage(const std::string& trackName, const CheckedScore& score, c
 
 void writeToStandardOutput(const std::string& image) {
     if (::isatty(STDOUT_FILENO) == 1) {
-        platformFailure(FailureKind::Other, "standard output is a terminal; redirect it or name a file with -o");
+        throw std::runtime_error("standard output is a terminal: redirect it, or name a file with -o");
     }
     errno = 0;
     if (std::fwrite(image.data(), 1, image.size(), stdout) != image.size() || std::fflush(stdout) != 0) {

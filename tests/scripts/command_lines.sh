@@ -179,6 +179,13 @@ case_ cantova 0 @cantova-help "" "" -- -h SONG
 case_ cantova 0 "cantova (Cantova) $version" "" "" -- --version
 case_ cantova 2 "" "$(hint "cantova: unknown option '--mouse'")" "" -- --mouse
 case_ cantova 2 "" "$(hint "cantova: one FILE at most, and 2 are given")" "" -- SONG my-song
+# MIDI bytes are never poured onto a terminal.
+fresh
+script -qec "$ctv2mid -o - SONG" /dev/null >"$work/tty" </dev/null
+status=$?
+[ "$status" = 1 ] || fail "-o - on a terminal: status $status"
+[ "$(tr -d '\r' <"$work/tty")" = "ctv2mid: standard output is a terminal: redirect it, or name a file with -o" ] ||
+    fail "-o - on a terminal printed '$(cat -v "$work/tty")'"
 echo "$cases command lines as expected"
 
 # A melody in 3/4 and D major, read back by two MIDI readers: one time
