@@ -212,4 +212,15 @@ midicsv waltz.mid | grep -E 'Time_signature|Key_signature' >"$work/signatures"
 "$ctv2mid" -o minor.mid --key Bm waltz || fail "the waltz in B minor did not convert"
 "$python" -c 'import mido, sys; k = [m.key for m in mido.MidiFile(sys.argv[1]).tracks[0] if m.type == "key_signature"]; assert k == ["Bm"], k' minor.mid ||
     fail "mido reads another key than B minor"
+# A host name longer than a track name may be is cut where a character
+# begins: 126 letters and "é" make 128 bytes, of which 126 remain.
+long=$(printf 'a%.0s' $(seq 126))é
+make_score "$long.ctv" 120 15:4
+"$ctv2mid" "./$long.ctv" || fail "the long name did not convert"
+"$python" - "$long.mid" "$long" <<'PYTHON' || fail "the long name's track name is not cut at a character"
+import sys
+import mido
+names = [m.name for m in mido.MidiFile(sys.argv[1], charset="utf-8").tracks[0] if m.type == "track_name"]
+assert names == [sys.argv[2][:126]], names
+PYTHON
 echo "PASS: command lines, and a 3/4 melody in D major read back"
