@@ -126,7 +126,7 @@ case_ ctv2mid 1 "" "ctv2mid: File not found: MY.CTV" "" -- my-song.xyz
 case_ ctv2mid 1 "" "ctv2mid: BAD.CTV: no header record (the file is shorter than 16 bytes)" "" -- bad
 # Help, version and wrong command lines.
 "$ctv2mid" --help >"$work/expected/help" || fail "ctv2mid --help failed"
-head -1 "$work/expected/help" | grep -qx 'Usage: ctv2mid \[OPTION\]... SCORE...' || fail "the help begins '$(head -1 "$work/expected/help")'"
+[ "$(head -1 "$work/expected/help")" = 'Usage: ctv2mid [OPTION]... SCORE...' ] || fail "the help begins '$(head -1 "$work/expected/help")'"
 for option in -o, --output=FILE --time=N/D --key=KEY --help --version; do
     grep -q -- "$option" "$work/expected/help" || fail "the help says nothing of $option"
 done
@@ -172,7 +172,8 @@ case_ ctv2mid 0 "" "" "sub/Tune.mid=Tune-2-2" -- --time 2/2 sub/Tune
 case_ ctv2mid 0 "" "" "sub/Tune.mid=Tune-Eb" -- --key Eb sub/Tune.ctv
 # cantova: help, version and wrong command lines need no display.
 env -u DISPLAY "$cantova" --help >"$work/expected/cantova-help" || fail "cantova --help failed"
-head -1 "$work/expected/cantova-help" | grep -qx 'Usage: cantova \[OPTION\]... \[FILE\]' || fail "cantova's help begins '$(head -1 "$work/expected/cantova-help")'"
+[ "$(head -1 "$work/expected/cantova-help")" = 'Usage: cantova [OPTION]... [FILE]' ] ||
+    fail "cantova's help begins '$(head -1 "$work/expected/cantova-help")'"
 grep -q -- --no-mouse "$work/expected/cantova-help" || fail "cantova's help says nothing of --no-mouse"
 case_ cantova 0 @cantova-help "" "" -- --help
 case_ cantova 0 @cantova-help "" "" -- -h SONG
