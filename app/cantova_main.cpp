@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "cantova_arguments.h"
 #include "core/startup.h"
 #include "files/emergency_copy.h"
 #include "platform/platform_failure.h"
@@ -11,16 +12,25 @@
 #include "host/sdl/sdl_host.h"
 #include "platform/termination_signals.h"
 
-int main() {
+int main(int argc, char** argv) {
+    CantovaArguments arguments;
+    if (const auto status = readCantovaArguments({argv + 1, argv + argc}, arguments)) {
+        return *status;
+    }
     // Before any thread starts, so that every thread leaves the signals to
     // the watcher.
     watchTerminationSignals();
     std::unique_ptr<SdlHost> host;
     try {
         host = std::make_unique<SdlHost>();
-        // A mouse driver is loaded, since a desktop has a pointer.
-        powerOn(*host, true);
-        runCantova();
+        // A mouse driver is loaded, since a desktop has a pointer, unless
+        // the user asked to do without it.
+        powerOn(*host, arguments.mouse);
+        if (arguments.start) {
+            runCantova(*arguments.start);
+        } else {
+            runCantova();
+        }
     } catch (const ProgramExit& exit) {
         return exit.status();
     } catch (const PlatformFailure& failure) {

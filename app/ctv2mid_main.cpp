@@ -1,18 +1,17 @@
-// ctv2mid: converts a .CTV score into a Standard MIDI File.
+// ctv2mid: converts .CTV scores into Standard MIDI Files.
 
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <string>
+#include <vector>
 
-#include "convert/main_flow.h"
-#include "platform/command_tail.h"
+#include "convert/command_line.h"
 #include "platform/platform_failure.h"
 
 int main(int argc, char** argv) {
-    setCommandTailFromMain(argc, argv);
     try {
-        runConverter();
-        return 0;
+        return runConverterCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const ProgramExit& exit) {
         return exit.status();
     } catch (const PlatformFailure& failure) {

@@ -3,10 +3,14 @@
 #include "platform/command_tail.h"
 
 std::string commandWord(int wordNumber) {
+    return commandWordIn(commandTail(), wordNumber);
+}
+
+std::string commandWordIn(const std::string& tail, int wordNumber) {
     int counter = 0;
     bool betweenWords = true;
     std::string result;
-    for (char c : commandTail()) {
+    for (char c : tail) {
         if (c == ' ' || c == '\t') {
             betweenWords = true;
         } else if (c == '/' || c == '-') {

@@ -1,6 +1,13 @@
 #include "convert/main_flow.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +25,9 @@ namespace {
 // Below 4 the tempo divides by zero (0), is negative, or gives more
 // microseconds per quarter than the three tempo bytes hold (1..3).
 constexpr int16_t kLowestTempo = 4;
+// The track name's length is one byte below 80h.
+constexpr std::size_t kLongestTrackName = 127;
+const std::string kExtension = ".CTV";
 
 void showUsage() {
     writeConsoleLine("CTV2MID - CONVERSIONE DA FILE .CTV (CANTOVA) A FILE .MID");
@@ -41,11 +51,141 @@ std::string midiFileBeside(const DosNameOnHost& score) {
 }
 
 [[noreturn]] void refuse(const std::string& scoreName, const std::string& reason) {
-    writeConsoleFailure("ctv2mid: " + scoreName + ": " + reason);
-    endProgram(1);
+    throw ScoreRefused(scoreName + ": " + reason);
+}
+
+struct CheckedScore {
+    std::vector<Note> notes = std::vector<Note>(kMaxScoreElements);
+    int64_t last = -1;
+    int16_t tempo = 0;
+};
+
+// Reads the score and refuses one that makes no sound MIDI file.
+CheckedScore readCheckedScore(DosFile& file, const std::string& scoreName) {
+    CheckedScore score;
+    score.last = readScoreRecords(file, score.notes);
+    if (score.last < 0)
+        refuse(scoreName, "no header record (the file is shorter than 16 bytes)");
+    if (score.last >= kMaxScoreElements)
+        refuse(scoreName, std::to_string(score.last + 1) + " records, more than the " +
+                              std::to_string(kMaxScoreElements) + " of a score");
+    score.tempo = score.notes[0].value;
+    if (score.tempo < kLowestTempo)
+        refuse(scoreName, "tempo " + std::to_string(score.tempo) + " in the header (it must be at least " +
+                              std::to_string(kLowestTempo) + ")");
+    for (int64_t i = 1; i <= score.last; ++i) {
+        if (score.notes[i].rest != 0)
+            continue;
+        const int key = midiKey(score.notes[i]);
+        if (key < 0 || key > 127)
+            refuse(scoreName, "record " + std::to_string(i + 1) + ": MIDI key " + std::to_string(key) +
+                                  " outside 0..127 (step " + std::to_string(score.notes[i].step) + ")");
+    }
+    return score;
+}
+
+std::string midiImage(const std::string& trackName, const CheckedScore& score, const MidiSignatures& signatures) {
+    std::string image = buildMidiImage(
+        trackName, score.tempo, std::span<const Note>(score.notes).subspan(1, static_cast<std::size_t>(score.last)));
+    applySignatures(image, signatures);
+    return image;
+}
+
+void writeToStandardOutput(const std::string& image) {
+    if (::isatty(STDOUT_FILENO) == 1) {
+        throw std::runtime_error("standard output is a terminal: redirect it, or name a file with -o");
+    }
+    errno = 0;
+    if (std::fwrite(image.data(), 1, image.size(), stdout) != image.size() || std::fflush(stdout) != 0) {
+        platformFailure(failureKindForErrno(errno), "standard output");
+    }
+}
+
+bool sameHostFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// The directory a named output goes into: a missing one is a missing path,
+// not a missing file.
+bool directoryOfExists(const std::string& hostPath) {
+    const auto slash = hostPath.find_last_of('/');
+    const std::string directory = slash == std::string::npos ? "." : hostPath.substr(0, slash + 1);
+    struct stat info {};
+    return ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A MIDI file written over its own score (ctv2mid song.mid, -o song.ctv)
+// would lose the melody.
+void replaceOutput(const std::string& hostPath, const std::string& name, const std::string& image,
+                   const std::string& scoreHostPath, const std::string& scoreName) {
+    if (sameHostFile(hostPath, scoreHostPath)) {
+        refuse(scoreName, "the MIDI file would replace the score itself");
+    }
+    replaceHostFile(hostPath, name, image, WriteCare::Quick);
+}
+
+// The MIDI file goes where the job says; beside its score by the rule of
+// the score's form. It is made again from its score in a moment: no sync.
+void deliver(const std::string& image, const OutputTarget& output, const std::function<std::string()>& besidePath,
+             const std::string& besideName, const std::string& scoreHostPath, const std::string& scoreName) {
+    switch (output.kind) {
+        case OutputTarget::Kind::Beside:
+            replaceOutput(besidePath(), besideName, image, scoreHostPath, scoreName);
+            break;
+        case OutputTarget::Kind::HostPath:
+            if (!directoryOfExists(output.hostPath)) {
+                platformFailure(FailureKind::PathNotFound, output.hostPath);
+            }
+            replaceOutput(output.hostPath, output.hostPath, image, scoreHostPath, scoreName);
+            break;
+        case OutputTarget::Kind::StandardOutput:
+            writeToStandardOutput(image);
+            break;
+    }
+}
+
+void convertDosName(const std::string& name, const OutputTarget& output, const MidiSignatures& signatures) {
+    const std::string scoreName = name + kExtension;
+    // One look at the directory for both files, and one open of the score,
+    // which also tells a missing file or one that is no file at all.
+    const DosNameOnHost score = locateDosName(scoreName, NameMatch::ShortNameFirst);
+    DosFile file = openHostForReading(score.hostPath(), scoreName);
+    const std::string image = midiImage(name, readCheckedScore(file, scoreName), signatures);
+    deliver(
+        image, output, [&] { return midiFileBeside(score); }, name + ".MID", score.hostPath(), scoreName);
+}
+
+// The track takes the file's own name, cut where a UTF-8 character begins
+// so that it stays within one length byte.
+std::string trackNameFor(const std::string& hostPath) {
+    std::string name = hostBaseName(hostPath);
+    if (name.size() > kLongestTrackName) {
+        std::size_t cut = kLongestTrackName;
+        while (cut > 0 && (static_cast<uint8_t>(name[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        name.resize(cut);
+    }
+    return name;
+}
+
+void convertHostFile(const std::string& hostPath, const OutputTarget& output, const MidiSignatures& signatures) {
+    DosFile file = openHostForReading(hostPath, hostPath);
+    const std::string image = midiImage(trackNameFor(hostPath), readCheckedScore(file, hostPath), signatures);
+    const std::string beside = hostFileBeside(hostPath, "mid");
+    deliver(
+        image, output, [&] { return beside; }, beside, hostPath, hostPath);
 }
 
 }  // namespace
+
+std::string dosScoreName(const std::string& word) {
+    const std::string first = commandWordIn(commandTailFrom({word}), 1);
+    return first.substr(0, first.find('.')) + kExtension;
+}
 
 void runConverter() {
     const std::string word = commandWord(1);
@@ -53,35 +193,19 @@ void runConverter() {
         showUsage();
         return;
     }
-    const std::string name = word.substr(0, word.find('.'));
-    const std::string scoreName = name + ".CTV";
-
-    // One look at the directory for both files, and one open of the score,
-    // which also tells a missing file or one that is no file at all.
-    const DosNameOnHost score = locateDosName(scoreName, NameMatch::ShortNameFirst);
-    DosFile file = openHostForReading(score.hostPath(), scoreName);
-    std::vector<Note> notes(kMaxScoreElements);
-    const int64_t last = readScoreRecords(file, notes);
-    if (last < 0)
-        refuse(scoreName, "no header record (the file is shorter than 16 bytes)");
-    if (last >= kMaxScoreElements)
-        refuse(scoreName, std::to_string(last + 1) + " records, more than the " + std::to_string(kMaxScoreElements) +
-                              " of a score");
-    const int16_t tempo = notes[0].value;
-    if (tempo < kLowestTempo)
-        refuse(scoreName, "tempo " + std::to_string(tempo) + " in the header (it must be at least " +
-                              std::to_string(kLowestTempo) + ")");
-    for (int64_t i = 1; i <= last; ++i) {
-        if (notes[i].rest != 0)
-            continue;
-        const int key = midiKey(notes[i]);
-        if (key < 0 || key > 127)
-            refuse(scoreName, "record " + std::to_string(i + 1) + ": MIDI key " + std::to_string(key) +
-                                  " outside 0..127 (step " + std::to_string(notes[i].step) + ")");
+    try {
+        convertDosName(word.substr(0, word.find('.')), OutputTarget{}, MidiSignatures{});
+    } catch (const ScoreRefused& refusal) {
+        writeConsoleFailure(std::string("ctv2mid: ") + refusal.what());
+        endProgram(1);
     }
+}
 
-    const std::string image =
-        buildMidiImage(name, tempo, std::span<const Note>(notes).subspan(1, static_cast<std::size_t>(last)));
-    // The MIDI file is made again from its score in a moment: no sync.
-    replaceHostFile(midiFileBeside(score), name + ".MID", image, WriteCare::Quick);
+void convertJob(const ConversionJob& job, const MidiSignatures& signatures) {
+    if (job.input.form == NamedFile::Form::HostPath) {
+        convertHostFile(job.input.hostPath, job.output, signatures);
+    } else {
+        const std::string scoreName = dosScoreName(job.input.argument);
+        convertDosName(scoreName.substr(0, scoreName.size() - kExtension.size()), job.output, signatures);
+    }
 }

@@ -80,11 +80,7 @@ void clefChosen() {
 void fileChosen() {
     if (menuResult == 1) {  // Caricamento
         if (askSaveChanges() && loadScore()) {
-            score.clef = score.notes[0].reserved;
-            score.tempo = score.notes[0].value;
-            editor.cursor = 1;
-            markColumn = -1;  // the edit loop redraws the whole page
-            menus[kClefMenu].currentItem = score.clef;
+            takeLoadedScore();
         }
     } else if (menuResult == 2) {  // Salvataggio
         if (saveScore()) {
@@ -94,6 +90,14 @@ void fileChosen() {
     nextMenu = kRunEditLoop;
 }
 }  // namespace
+
+void takeLoadedScore() {
+    score.clef = score.notes[0].reserved;
+    score.tempo = score.notes[0].value;
+    editor.cursor = 1;
+    markColumn = -1;  // the edit loop redraws the whole page
+    menus[kClefMenu].currentItem = score.clef;
+}
 
 bool askSaveChanges() {
     if (!editor.modified) {

@@ -11,3 +11,6 @@ extern std::string lastKey;
 // Never returns; the program ends through "Uscita" (endProgram).
 [[noreturn]] void mainLoop();
 bool askSaveChanges();
+// After a load: the clef and tempo of the file's header, the cursor on the
+// first note, the whole page redrawn, the clef menu on the loaded clef.
+void takeLoadedScore();

@@ -3,9 +3,13 @@
 #include "core/builtin_tables.h"
 #include "core/main_loop.h"
 #include "core/score_model.h"
+#include "core/window_title.h"
+#include "edit/edit_loop.h"
+#include "files/rout45e.h"
+#include "files/start_score.h"
 #include "platform/platform_failure.h"
 #include "platform/raster_surface.h"
-#include "files/rout45e.h"
+#include "platform/window_title.h"
 #include "ui/mmouse.h"
 #include "ui/text_output.h"
 
@@ -15,6 +19,7 @@ void startUp() {
     resetMouseState();
     resetDirectorySearch();
     setColours(0, 0);
+    setWindowTitleSource(windowTitle);
 
     readKeyTable();
 
@@ -55,5 +60,15 @@ void startUp() {
 void runCantova() {
     startUp();
     nextMenu = 0;
+    mainLoop();
+}
+
+void runCantova(const StartScore& start) {
+    startUp();
+    if (openStartScore(start)) {
+        takeLoadedScore();
+    }
+    nextMenu = -1;
+    editLoop();
     mainLoop();
 }

@@ -95,15 +95,25 @@ bool loadScore() {
         return false;
     }
 
+    const std::string path = name + kExtension;
+    std::string hostPath;
+    try {
+        hostPath = hostPathForDosName(path);
+    } catch (const PlatformFailure& failure) {
+        showFailureBox("Errore: impossibile leggere il file", failureReason(failure.kind()));
+        return false;
+    }
+    return loadScoreFromHost(name, hostPath);
+}
+
+bool loadScoreFromHost(const std::string& name, const std::string& hostPath) {
     // Everything is read and checked before the melody is touched, so a
     // damaged or unreadable file leaves the score as it was.
     const std::string path = name + kExtension;
     auto loaded = std::make_unique<Score>();
     int last = -1;
     int64_t lastInFile = -1;
-    std::string hostPath;
     try {
-        hostPath = hostPathForDosName(path);
         last = readScoreFileFromHost(hostPath, path, *loaded, &lastInFile);
     } catch (const PlatformFailure& failure) {
         showFailureBox("Errore: impossibile leggere il file", failureReason(failure.kind()));
@@ -128,6 +138,11 @@ bool loadScore() {
     clearAfterLast();
     editor.modified = false;
     return true;
+}
+
+void nameNewScore(const std::string& name, const std::string& hostPath) {
+    editor.fileName = name;
+    bound = {name, hostPath};
 }
 
 bool saveScore() {

@@ -5,6 +5,14 @@
 
 // Runs the chooser and loads the picked file; true when a file was read.
 bool loadScore();
+// Loads the host file as a pick of name in the chooser loads it: read and
+// checked first (a failure box, and false, for a file it cannot take), then
+// the melody, fileName and modified; a save under the unchanged name goes
+// back to that file.
+bool loadScoreFromHost(const std::string& name, const std::string& hostPath);
+// Names the melody for a file yet to be made: the save dialog offers name,
+// and saving under it makes that host file.
+void nameNewScore(const std::string& name, const std::string& hostPath);
 // Asks "Nome File:" and writes the score; true when it was written.
 bool saveScore();
 // Writes the score under fileName as "Salvataggio" writes it, without the

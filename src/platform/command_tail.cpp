@@ -11,6 +11,10 @@ std::string storedTail;
 }  // namespace
 
 void setCommandTail(const std::vector<std::string>& arguments) {
+    storedTail = commandTailFrom(arguments);
+}
+
+std::string commandTailFrom(const std::vector<std::string>& arguments) {
     std::string joined;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (i > 0)
@@ -24,7 +28,7 @@ void setCommandTail(const std::vector<std::string>& arguments) {
     std::size_t end = joined.find_first_of(std::string("\r\0", 2));
     if (end != std::string::npos)
         joined.resize(end);
-    storedTail = upperAscii(joined);
+    return upperAscii(joined);
 }
 
 void setCommandTailFromMain(int argc, char** argv) {

@@ -12,6 +12,8 @@ constexpr std::size_t kMaxCommandTail = 127;
 // joined with blanks, cut at 127 characters, leading blanks removed, ended
 // before a CR or NUL, a..z in capitals.
 void setCommandTail(const std::vector<std::string>& arguments);
+// The command tail those arguments make, without storing it.
+std::string commandTailFrom(const std::vector<std::string>& arguments);
 void setCommandTailFromMain(int argc, char** argv);
 
 // The stored command tail (empty until set).

@@ -4,6 +4,7 @@
 #include "platform/keyboard_buffer.h"
 #include "platform/software_interrupt.h"
 #include "platform/speaker.h"
+#include "platform/window_title.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void dosConsoleIo(SegmentRegisters& r) {
     }
     // The host gets its turn at every poll: it fills the buffer, presents
     // the frame, and idles when polls keep finding nothing.
+    pollWindowTitle();
     currentHost().inputPolled(keyWaiting());
     uint8_t character = 0;
     uint8_t scanCode = 0;

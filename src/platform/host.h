@@ -48,6 +48,9 @@ public:
     // Ends a wait for events at once, so a request posted from another
     // thread is seen; safe from any thread.
     virtual void wake() {}
+
+    // The program's window title changed (printable ASCII).
+    virtual void titleChanged(const std::string& /*title*/) {}
 };
 
 // The host in use; the base do-nothing host until one is installed.

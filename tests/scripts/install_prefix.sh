@@ -40,7 +40,9 @@ done
 cp "$source/examples/FRAMARTI.CTV" "$work/"
 (cd "$work" && "$prefix/$bindir/ctv2mid" framarti) || fail "the installed ctv2mid cannot convert FRAMARTI.CTV"
 [ -s "$work/FRAMARTI.MID" ] || fail "the installed ctv2mid wrote no FRAMARTI.MID"
-"$prefix/$bindir/ctv2mid" '/?' | grep -q "^Uso: CTV2MID NomeFile" || fail "the installed ctv2mid gives no usage text"
+# Read whole first: grep -q would leave early, and the pipe's SIGPIPE fail.
+usage=$("$prefix/$bindir/ctv2mid" '/?') && grep -q "^Uso: CTV2MID NomeFile" <<<"$usage" ||
+    fail "the installed ctv2mid gives no usage text"
 
 # Render each page with all warnings on; any diagnostic is a fault of the page.
 if command -v groff >/dev/null; then

@@ -12,7 +12,7 @@ complain() {
     status=1
 }
 
-programs=(core ui view edit play files convert musicxml import hostio)
+programs=(core ui view edit play files convert cli musicxml import hostio)
 for folder in "${programs[@]}"; do
     [ -d "$folder" ] || complain "no program folder src/$folder"
 done

@@ -16,11 +16,14 @@ void startEditorOnly(HeadlessHost& host, bool mouseInstalled) {
     startUp();
 }
 
-EditorRun runEditor(HeadlessHost& host, bool mouseInstalled) {
+namespace {
+
+template <typename Program>
+EditorRun runUntilDone(HeadlessHost& host, bool mouseInstalled, const Program& program) {
     resetPlatform(host, mouseInstalled);
     EditorRun run;
     try {
-        runCantova();
+        program();
     } catch (const ScriptEnded&) {
         run.scriptEnded = true;
     } catch (const ProgramExit& exit) {
@@ -28,6 +31,16 @@ EditorRun runEditor(HeadlessHost& host, bool mouseInstalled) {
         run.exitStatus = exit.status();
     }
     return run;
+}
+
+}  // namespace
+
+EditorRun runEditor(HeadlessHost& host, bool mouseInstalled) {
+    return runUntilDone(host, mouseInstalled, [] { runCantova(); });
+}
+
+EditorRun runEditor(HeadlessHost& host, const StartScore& start, bool mouseInstalled) {
+    return runUntilDone(host, mouseInstalled, [&] { runCantova(start); });
 }
 
 namespace {

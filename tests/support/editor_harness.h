@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "files/start_score.h"
 #include "host/headless/headless_host.h"
 
 struct EditorRun {
@@ -19,6 +20,8 @@ void resetPlatform(HeadlessHost& host, bool mouseInstalled = true);
 // Start-up and the main loop, driven by the host's script, until the script
 // is done and the program waits, or the program ends.
 EditorRun runEditor(HeadlessHost& host, bool mouseInstalled = true);
+// The same, started with a score named on the command line.
+EditorRun runEditor(HeadlessHost& host, const StartScore& start, bool mouseInstalled = true);
 
 // Start-up only (tables, score, title screen), on a reset platform.
 void startEditorOnly(HeadlessHost& host, bool mouseInstalled = true);

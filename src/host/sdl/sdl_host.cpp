@@ -446,7 +446,7 @@ int SdlHost::askOnDesktop(const std::string& text, const std::vector<std::string
     SDL_MessageBoxData box{};
     box.flags = SDL_MESSAGEBOX_WARNING;
     box.window = parent;
-    box.title = "Cantova";
+    box.title = parent != nullptr ? SDL_GetWindowTitle(parent) : "Cantova";  // the window's own title
     box.message = text.c_str();
     box.numbuttons = static_cast<int>(data.size());
     box.buttons = data.data();
@@ -482,4 +482,10 @@ void SdlHost::wake() {
     SDL_Event event{};
     event.type = SDL_USEREVENT;
     SDL_PushEvent(&event);
+}
+
+void SdlHost::titleChanged(const std::string& title) {
+    if (state_->window) {
+        SDL_SetWindowTitle(SDL_GetWindowFromID(state_->window->id()), title.c_str());
+    }
 }

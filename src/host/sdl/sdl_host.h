@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/host.h"
 
@@ -59,6 +60,7 @@ public:
     void presentFrame() override;
     int askOnDesktop(const std::string& text, const std::vector<std::string>& buttons) override;
     void wake() override;
+    void titleChanged(const std::string& title) override;
 
 private:
     struct State;

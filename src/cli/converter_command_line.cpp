@@ -1,0 +1,88 @@
+#include "cli/converter_command_line.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "platform/command_tail.h"
+
+namespace {
+
+const OptionSpec kCommonOptions[] = {
+    {"help", 'h', false},
+    {"version", 0, false},
+    {"output", 'o', true},
+};
+
+bool holdsHelpQuery(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument.find("/?") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+ConverterPlan planConversions(const ConverterCommand& command, const std::vector<std::string>& arguments) {
+    ConverterPlan plan;
+    if (commandTailFrom(arguments).empty() || holdsHelpQuery(arguments)) {
+        plan.dosArguments = arguments;
+        return plan;
+    }
+    std::vector<OptionSpec> specs(std::begin(kCommonOptions), std::end(kCommonOptions));
+    specs.insert(specs.end(), command.options.begin(), command.options.end());
+    plan.arguments = parseArguments(arguments, specs);
+    if (plan.arguments.has("help")) {
+        plan.kind = ConverterPlan::Kind::Help;
+        return plan;
+    }
+    if (plan.arguments.has("version")) {
+        plan.kind = ConverterPlan::Kind::Version;
+        return plan;
+    }
+    const std::vector<std::string>& operands = plan.arguments.operands;
+    if (operands.empty()) {
+        throw UsageError("no score given");
+    }
+    const std::string* output = plan.arguments.last("output");
+    if (output != nullptr && operands.size() > 1) {
+        throw UsageError("-o names the output of one score, and " + std::to_string(operands.size()) + " are given");
+    }
+    if (output != nullptr && output->empty()) {
+        throw UsageError("-o needs a file name");
+    }
+    for (const std::string& operand : operands) {
+        ConversionJob job;
+        job.input = classifyNamedFile(operand, command.inputExtension, command.dosName);
+        if (output != nullptr) {
+            job.output.kind = *output == "-" ? OutputTarget::Kind::StandardOutput : OutputTarget::Kind::HostPath;
+            job.output.hostPath = *output;
+        }
+        plan.jobs.push_back(job);
+    }
+    // One DOS word alone is the old command line, whatever came with it
+    // to end the options.
+    if (plan.arguments.options.empty() && plan.jobs.size() == 1 &&
+        plan.jobs[0].input.form == NamedFile::Form::DosWord) {
+        plan.dosArguments = {operands[0]};
+        plan.jobs.clear();
+        return plan;
+    }
+    plan.kind = ConverterPlan::Kind::Convert;
+    return plan;
+}
+
+int convertEach(const std::string& program, const std::vector<ConversionJob>& jobs,
+                const std::function<void(const ConversionJob&)>& convert) {
+    int status = 0;
+    for (const ConversionJob& job : jobs) {
+        try {
+            convert(job);
+        } catch (const std::exception& failure) {
+            writeConsoleFailure(program + ": " + failure.what());
+            status = 1;
+        }
+    }
+    return status;
+}

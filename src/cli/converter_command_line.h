@@ -1,0 +1,47 @@
+#pragma once
+// The command line of a converter: -h/--help, --version, -o OUT, the
+// program's own options, and several inputs converted in turn; a DOS form
+// (nothing, "/?" anywhere, or one DOS word alone) is left to the program's
+// command-tail rules, which it keeps exactly.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cli/named_file.h"
+#include "cli/option_parser.h"
+
+struct ConverterCommand {
+    std::string program;              // "ctv2mid"
+    std::string inputExtension;       // "ctv": a name given without it is completed with it
+    std::vector<OptionSpec> options;  // the program's own, beside help, version and output
+    DosNameRule dosName;
+};
+
+struct OutputTarget {
+    enum class Kind { Beside, HostPath, StandardOutput };
+    Kind kind = Kind::Beside;
+    std::string hostPath;  // for HostPath
+};
+
+struct ConversionJob {
+    NamedFile input;
+    OutputTarget output;
+};
+
+struct ConverterPlan {
+    enum class Kind { DosForm, Help, Version, Convert };
+    Kind kind = Kind::DosForm;
+    std::vector<std::string> dosArguments;  // DosForm: what the command tail is made from
+    ParsedArguments arguments;              // the options given, for the program's own
+    std::vector<ConversionJob> jobs;        // Convert: in the order given
+};
+
+// Throws UsageError for an unknown option, no input, or -o with several.
+ConverterPlan planConversions(const ConverterCommand& command, const std::vector<std::string>& arguments);
+
+// Runs the jobs in turn. A job's failure (PlatformFailure or another
+// exception) is reported on stderr as "program: message" and the next job
+// still runs. 0 when every job succeeded, 1 when any failed.
+int convertEach(const std::string& program, const std::vector<ConversionJob>& jobs,
+                const std::function<void(const ConversionJob&)>& convert);

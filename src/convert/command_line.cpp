@@ -1,0 +1,80 @@
+#include "convert/command_line.h"
+
+#include "cli/converter_command_line.h"
+#include "cli/program_texts.h"
+#include "convert/main_flow.h"
+#include "platform/command_tail.h"
+
+const char* const kConverterHelp =
+    "Usage: ctv2mid [OPTION]... SCORE...\n"
+    "Convert Cantova scores (.CTV) into Standard MIDI Files.\n"
+    "\n"
+    "A SCORE is a path (./song.ctv, ~/tunes/song, \"My Song.ctv\"; the .ctv may be\n"
+    "left out) or a name in DOS form (SONG, song.ctv, TUNES\\SONG: capitals, \"\\\"\n"
+    "between directories, quoted for the shell). Each MIDI file goes beside its\n"
+    "score, with the score's name and the extension .mid.\n"
+    "\n"
+    "  -o, --output=FILE  write the MIDI file to FILE, or to standard output for \"-\"\n"
+    "                     (one SCORE only)\n"
+    "      --time=N/D     begin with that time signature in place of 4/4:\n"
+    "                     3/4, 6/8, 2/2, ...\n"
+    "      --key=KEY      begin with that key signature in place of C major:\n"
+    "                     C, G, D, F#, Bb, Eb, ... major; Am, Em, C#m, Dm, ... minor\n"
+    "  -h, --help         print this help and exit\n"
+    "      --version      print the version and exit\n"
+    "\n"
+    "\"ctv2mid SONG\" and \"ctv2mid /?\" work as the DOS program did.\n"
+    "Exit status: 0 when every score was converted, 1 when any failed, 2 for a\n"
+    "wrong command line.\n";
+
+namespace {
+
+const ConverterCommand& converterCommand() {
+    static const ConverterCommand command{"ctv2mid", "ctv", {{"time", 0, true}, {"key", 0, true}}, dosScoreName};
+    return command;
+}
+
+MidiSignatures signaturesAsked(const ParsedArguments& arguments) {
+    MidiSignatures signatures;
+    if (const std::string* time = arguments.last("time")) {
+        signatures.time = parseTimeSignature(*time);
+        if (!signatures.time) {
+            throw UsageError("--time: '" + *time + "' is no time signature (N/D: 3/4, 6/8, 2/2, ...)");
+        }
+    }
+    if (const std::string* key = arguments.last("key")) {
+        signatures.key = parseKeySignature(*key);
+        if (!signatures.key) {
+            throw UsageError("--key: '" + *key + "' is no key (C, F#, Bb, Am, C#m, ...)");
+        }
+    }
+    return signatures;
+}
+
+}  // namespace
+
+int runConverterCommandLine(const std::vector<std::string>& arguments) {
+    ConverterPlan plan;
+    MidiSignatures signatures;
+    try {
+        plan = planConversions(converterCommand(), arguments);
+        signatures = signaturesAsked(plan.arguments);
+    } catch (const UsageError& error) {
+        return reportUsageError("ctv2mid", error.what());
+    }
+    switch (plan.kind) {
+        case ConverterPlan::Kind::DosForm:
+            setCommandTail(plan.dosArguments);
+            runConverter();
+            return 0;
+        case ConverterPlan::Kind::Help:
+            printText(kConverterHelp);
+            return 0;
+        case ConverterPlan::Kind::Version:
+            printText(versionText("ctv2mid"));
+            return 0;
+        case ConverterPlan::Kind::Convert:
+            break;
+    }
+    return convertEach("ctv2mid", plan.jobs, [&](const ConversionJob& job) { convertJob(job, signatures); });
+}
