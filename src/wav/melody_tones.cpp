@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/builtin_tables.h"
 #include "core/score_model.h"
 #include "platform/host.h"
 #include "platform/power_on.h"
@@ -36,6 +37,8 @@ std::vector<MelodyTone> melodyTones(std::span<const Note> elements) {
     ToneRecorder recorder;
     // No mouse: nothing but the melody reaches the poll between notes.
     powerOn(recorder, false);
+    // The pitches come from the table the editor builds at start-up.
+    readFrequencyTable();
     for (Note& note : score.notes) {
         note = Note{};
     }
