@@ -1,6 +1,7 @@
 #include "wav/melody_tones.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/builtin_tables.h"
 #include "core/score_model.h"
@@ -31,12 +32,22 @@ private:
     std::vector<MelodyTone> tones_;
 };
 
+// The tiny PC never keeps a host that is gone, however playing ends.
+struct HostInstalled {
+    explicit HostInstalled(Host& host) {
+        // No mouse: nothing but the melody reaches the poll between notes.
+        powerOn(host, false);
+    }
+    ~HostInstalled() { installHost(nullptr); }
+    HostInstalled(const HostInstalled&) = delete;
+    HostInstalled& operator=(const HostInstalled&) = delete;
+};
+
 }  // namespace
 
 std::vector<MelodyTone> melodyTones(std::span<const Note> elements) {
     ToneRecorder recorder;
-    // No mouse: nothing but the melody reaches the poll between notes.
-    powerOn(recorder, false);
+    const HostInstalled installed(recorder);
     // The pitches come from the table the editor builds at start-up.
     readFrequencyTable();
     for (Note& note : score.notes) {
@@ -50,7 +61,6 @@ std::vector<MelodyTone> melodyTones(std::span<const Note> elements) {
     score.tempo = score.notes[0].value;
     clearAfterLast();
     playFrom(1);
-    installHost(nullptr);
     std::vector<MelodyTone> tones = recorder.takeTones();
     // A tone cut to nothing leaves no sound.
     std::erase_if(tones, [](const MelodyTone& tone) { return tone.endSeconds <= tone.startSeconds; });
