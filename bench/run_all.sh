@@ -34,6 +34,7 @@ benchmarks=(
     # The other converters against MuseScore doing the same job.
     xml_speed.sh
     import_speed.sh
+    wav_speed.sh
     # The editor's window: memory, start-up, answers to keys, idle CPU.
     window_memory.sh
     window_start.sh

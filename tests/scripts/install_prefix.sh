@@ -64,8 +64,9 @@ if command -v groff >/dev/null; then
 else
     echo "groff not found: the pages were not rendered"
 fi
-# The MusicXML writer and the MIDI importer, with their pages.
-for program in ctv2xml mid2ctv; do
+# The MusicXML writer, the MIDI importer and the sound file writer, with
+# their pages.
+for program in ctv2xml mid2ctv ctv2wav; do
     [ -x "$prefix/$bindir/$program" ] || fail "no executable $bindir/$program under the prefix"
     "$prefix/$bindir/$program" --version | grep -q "^$program (Cantova) " || fail "the installed $program gives no version"
     file=$(installed "man/man1/$program.1")
@@ -78,4 +79,7 @@ done
 (cd "$work" && "$prefix/$bindir/ctv2xml" FRAMARTI.CTV && "$prefix/$bindir/mid2ctv" -o BACK.CTV FRAMARTI.MID) ||
     fail "the installed ctv2xml or mid2ctv cannot convert FRAMARTI"
 [ -s "$work/FRAMARTI.musicxml" ] && [ -s "$work/BACK.CTV" ] || fail "the installed ctv2xml or mid2ctv wrote nothing"
+(cd "$work" && "$prefix/$bindir/ctv2wav" FRAMARTI.CTV) || fail "the installed ctv2wav cannot convert FRAMARTI"
+# 34 quarter notes at tempo 120: 16 seconds at 48 kHz, 2 bytes a sample.
+[ "$(stat -c %s "$work/FRAMARTI.wav")" -eq $((44 + 16 * 48000 * 2)) ] || fail "the installed ctv2wav wrote no 16-second FRAMARTI.wav"
 echo "install pass: $(cd "$prefix" && find . -type f | sort | tr '\n' ' ')"

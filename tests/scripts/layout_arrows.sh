@@ -12,7 +12,7 @@ complain() {
     status=1
 }
 
-programs=(core ui view edit play files convert cli musicxml import hostio)
+programs=(core ui view edit play files convert cli musicxml import hostio wav)
 for folder in "${programs[@]}"; do
     [ -d "$folder" ] || complain "no program folder src/$folder"
 done
@@ -32,7 +32,7 @@ done < <(includes "${programs[@]}")
 while read -r file header; do
     case "$header" in
         host/* | SDL* | emscripten* | png.h) complain "$file includes $header: the tiny PC knows no host" ;;
-        core/* | ui/* | view/* | edit/* | play/* | files/* | convert/*) complain "$file includes $header: the tiny PC knows no program" ;;
+        core/* | ui/* | view/* | edit/* | play/* | files/* | convert/* | musicxml/* | import/* | hostio/* | wav/*) complain "$file includes $header: the tiny PC knows no program" ;;
     esac
 done < <(includes platform)
 
@@ -40,7 +40,7 @@ for host in host/*/; do
     name=$(basename "$host")
     while read -r file header; do
         case "$header" in
-            core/* | ui/* | view/* | edit/* | play/* | files/* | convert/* | musicxml/* | import/* | hostio/*)
+            core/* | ui/* | view/* | edit/* | play/* | files/* | convert/* | musicxml/* | import/* | hostio/* | wav/*)
                 complain "$file includes $header: a host knows the tiny PC only" ;;
             host/*)
                 [[ "$header" == host/$name/* ]] || complain "$file includes $header: one host knows no other" ;;

@@ -9,7 +9,7 @@
 #include <limits>
 #include <optional>
 
-#include "host/sdl/sdl_square_wave.h"
+#include "platform/square_wave.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #pragma once
-// The PC speaker's square wave, rendered sample by sample for the audio
-// device. Tones are spans of sample indices on the host clock, so a tone
-// change falls on its exact sample. The edges are band-limited by
-// oversampling and a gentle one-pole low-pass, which keeps the sound from
-// being harsh and tone changes free of clicks.
+// The PC speaker's square wave, rendered sample by sample for an audio
+// device or a sound file (the window host and ctv2wav share it). Tones are
+// spans of sample indices on the host clock, so a tone change falls on its
+// exact sample. The edges are band-limited by oversampling and a gentle
+// one-pole low-pass, which keeps the sound from being harsh and tone changes
+// free of clicks.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "host/sdl/sdl_square_wave.h"
+#include "platform/square_wave.h"
 
 #include <algorithm>
 #include <cmath>
