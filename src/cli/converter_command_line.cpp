@@ -1,8 +1,10 @@
 #include "cli/converter_command_line.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
+#include "platform/ascii_case.h"
 #include "platform/command_tail.h"
 
 namespace {
@@ -26,14 +28,16 @@ bool holdsHelpQuery(const std::vector<std::string>& arguments) {
 
 ConverterPlan planConversions(const ConverterCommand& command, const std::vector<std::string>& arguments) {
     ConverterPlan plan;
-    if (commandTailFrom(arguments).empty() || holdsHelpQuery(arguments)) {
+    if (command.oldCommandTail && (commandTailFrom(arguments).empty() || holdsHelpQuery(arguments))) {
         plan.dosArguments = arguments;
         return plan;
     }
     std::vector<OptionSpec> specs(std::begin(kCommonOptions), std::end(kCommonOptions));
     specs.insert(specs.end(), command.options.begin(), command.options.end());
     plan.arguments = parseArguments(arguments, specs);
-    if (plan.arguments.has("help")) {
+    const std::vector<std::string>& given = plan.arguments.operands;
+    const bool helpQuery = !command.oldCommandTail && std::find(given.begin(), given.end(), "/?") != given.end();
+    if (plan.arguments.has("help") || helpQuery) {
         plan.kind = ConverterPlan::Kind::Help;
         return plan;
     }
@@ -43,11 +47,12 @@ ConverterPlan planConversions(const ConverterCommand& command, const std::vector
     }
     const std::vector<std::string>& operands = plan.arguments.operands;
     if (operands.empty()) {
-        throw UsageError("no score given");
+        throw UsageError("no " + command.inputNoun + " given");
     }
     const std::string* output = plan.arguments.last("output");
     if (output != nullptr && operands.size() > 1) {
-        throw UsageError("-o names the output of one score, and " + std::to_string(operands.size()) + " are given");
+        throw UsageError("-o names the output of one " + command.inputNoun + ", and " +
+                         std::to_string(operands.size()) + " are given");
     }
     if (output != nullptr && output->empty()) {
         throw UsageError("-o needs a file name");
@@ -63,7 +68,7 @@ ConverterPlan planConversions(const ConverterCommand& command, const std::vector
     }
     // One DOS word alone is the old command line, whatever came with it
     // to end the options.
-    if (plan.arguments.options.empty() && plan.jobs.size() == 1 &&
+    if (command.oldCommandTail && plan.arguments.options.empty() && plan.jobs.size() == 1 &&
         plan.jobs[0].input.form == NamedFile::Form::DosWord) {
         plan.dosArguments = {operands[0]};
         plan.jobs.clear();
@@ -85,4 +90,14 @@ int convertEach(const std::string& program, const std::vector<ConversionJob>& jo
         }
     }
     return status;
+}
+
+std::string dosNameWithExtension(const std::string& word, std::string_view extension) {
+    const std::string name = upperAscii(word);
+    const auto separator = name.find_last_of('\\');
+    const auto lastStart = separator == std::string::npos ? 0 : separator + 1;
+    if (name.find('.', lastStart) != std::string::npos) {
+        return name;
+    }
+    return name + "." + upperAscii(std::string(extension));
 }

@@ -2,6 +2,7 @@
 
 #include "cli/converter_command_line.h"
 #include "cli/program_texts.h"
+#include "cli/signature_options.h"
 #include "convert/main_flow.h"
 #include "platform/command_tail.h"
 
@@ -36,18 +37,8 @@ const ConverterCommand& converterCommand() {
 
 MidiSignatures signaturesAsked(const ParsedArguments& arguments) {
     MidiSignatures signatures;
-    if (const std::string* time = arguments.last("time")) {
-        signatures.time = parseTimeSignature(*time);
-        if (!signatures.time) {
-            throw UsageError("--time: '" + *time + "' is no time signature (N/D: 3/4, 6/8, 2/2, ...)");
-        }
-    }
-    if (const std::string* key = arguments.last("key")) {
-        signatures.key = parseKeySignature(*key);
-        if (!signatures.key) {
-            throw UsageError("--key: '" + *key + "' is no key (C, F#, Bb, Am, C#m, ...)");
-        }
-    }
+    signatures.time = timeSignatureOption(arguments);
+    signatures.key = keySignatureOption(arguments);
     return signatures;
 }
 
