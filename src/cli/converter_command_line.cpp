@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "cli/program_texts.h"
 #include "platform/ascii_case.h"
 #include "platform/command_tail.h"
 
@@ -90,6 +91,32 @@ int convertEach(const std::string& program, const std::vector<ConversionJob>& jo
         }
     }
     return status;
+}
+
+int runConverterCommand(const ConverterCommand& command, std::string_view help,
+                        const std::vector<std::string>& arguments, const JobConverterMaker& makeConverter,
+                        const DosFormRun& dosForm) {
+    ConverterPlan plan;
+    JobConverter convert;
+    try {
+        plan = planConversions(command, arguments);
+        convert = makeConverter(plan.arguments);
+    } catch (const UsageError& error) {
+        return reportUsageError(command.program, error.what());
+    }
+    switch (plan.kind) {
+        case ConverterPlan::Kind::DosForm:
+            return dosForm(plan.dosArguments);
+        case ConverterPlan::Kind::Help:
+            printText(help);
+            return 0;
+        case ConverterPlan::Kind::Version:
+            printText(versionText(command.program));
+            return 0;
+        case ConverterPlan::Kind::Convert:
+            break;
+    }
+    return convertEach(command.program, plan.jobs, convert);
 }
 
 std::string dosNameWithExtension(const std::string& word, std::string_view extension) {

@@ -51,6 +51,20 @@ ConverterPlan planConversions(const ConverterCommand& command, const std::vector
 int convertEach(const std::string& program, const std::vector<ConversionJob>& jobs,
                 const std::function<void(const ConversionJob&)>& convert);
 
+// How a program converts a job, made from the options given; the maker
+// throws UsageError for an option it cannot take.
+using JobConverter = std::function<void(const ConversionJob&)>;
+using JobConverterMaker = std::function<JobConverter(const ParsedArguments&)>;
+// What a program with an old command tail does with its DOS form.
+using DosFormRun = std::function<int(const std::vector<std::string>& dosArguments)>;
+
+// A converter's whole command line: a wrong one reported (status 2), the
+// help or the version printed, the DOS form run, or each job converted as
+// convertEach does.
+int runConverterCommand(const ConverterCommand& command, std::string_view help,
+                        const std::vector<std::string>& arguments, const JobConverterMaker& makeConverter,
+                        const DosFormRun& dosForm = {});
+
 // The rule of DosNameRule for a newer converter: the word in capitals, with
 // "." and the extension added when its last component has none
 // ("tunes\song" reads TUNES\SONG.CTV, "song.ctv" SONG.CTV).

@@ -1,7 +1,6 @@
 #include "convert/command_line.h"
 
 #include "cli/converter_command_line.h"
-#include "cli/program_texts.h"
 #include "cli/signature_options.h"
 #include "convert/main_flow.h"
 #include "platform/command_tail.h"
@@ -45,27 +44,15 @@ MidiSignatures signaturesAsked(const ParsedArguments& arguments) {
 }  // namespace
 
 int runConverterCommandLine(const std::vector<std::string>& arguments) {
-    ConverterPlan plan;
-    MidiSignatures signatures;
-    try {
-        plan = planConversions(converterCommand(), arguments);
-        signatures = signaturesAsked(plan.arguments);
-    } catch (const UsageError& error) {
-        return reportUsageError("ctv2mid", error.what());
-    }
-    switch (plan.kind) {
-        case ConverterPlan::Kind::DosForm:
-            setCommandTail(plan.dosArguments);
+    return runConverterCommand(
+        converterCommand(), kConverterHelp, arguments,
+        [](const ParsedArguments& given) -> JobConverter {
+            const MidiSignatures signatures = signaturesAsked(given);
+            return [signatures](const ConversionJob& job) { convertJob(job, signatures); };
+        },
+        [](const std::vector<std::string>& dosArguments) {
+            setCommandTail(dosArguments);
             runConverter();
             return 0;
-        case ConverterPlan::Kind::Help:
-            printText(kConverterHelp);
-            return 0;
-        case ConverterPlan::Kind::Version:
-            printText(versionText("ctv2mid"));
-            return 0;
-        case ConverterPlan::Kind::Convert:
-            break;
-    }
-    return convertEach("ctv2mid", plan.jobs, [&](const ConversionJob& job) { convertJob(job, signatures); });
+        });
 }

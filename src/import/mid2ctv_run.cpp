@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "cli/converter_command_line.h"
-#include "cli/program_texts.h"
 #include "files/score_records.h"
 #include "hostio/host_file_bytes.h"
 #include "hostio/job_files.h"
@@ -87,24 +86,9 @@ void importFile(const ConversionJob& job, const ImportOptions& options) {
 }  // namespace
 
 int runMid2ctv(const std::vector<std::string>& arguments) {
-    ConverterPlan plan;
-    ImportOptions options;
-    try {
-        plan = planConversions(importCommand(), arguments);
-        options = importAsked(plan.arguments);
-    } catch (const UsageError& error) {
-        return reportUsageError("mid2ctv", error.what());
-    }
-    switch (plan.kind) {
-        case ConverterPlan::Kind::Help:
-            printText(kMid2ctvHelp);
-            return 0;
-        case ConverterPlan::Kind::Version:
-            printText(versionText("mid2ctv"));
-            return 0;
-        case ConverterPlan::Kind::DosForm:  // none without an old command tail
-        case ConverterPlan::Kind::Convert:
-            break;
-    }
-    return convertEach("mid2ctv", plan.jobs, [&](const ConversionJob& job) { importFile(job, options); });
+    return runConverterCommand(importCommand(), kMid2ctvHelp, arguments,
+                               [](const ParsedArguments& given) -> JobConverter {
+                                   const ImportOptions options = importAsked(given);
+                                   return [options](const ConversionJob& job) { importFile(job, options); };
+                               });
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "cli/converter_command_line.h"
-#include "cli/program_texts.h"
 #include "cli/signature_options.h"
 #include "hostio/job_files.h"
 #include "musicxml/score_host_file.h"
@@ -64,24 +63,8 @@ void convertScore(const ConversionJob& job, const LayoutOptions& layout) {
 }  // namespace
 
 int runCtv2xml(const std::vector<std::string>& arguments) {
-    ConverterPlan plan;
-    LayoutOptions layout;
-    try {
-        plan = planConversions(xmlCommand(), arguments);
-        layout = layoutAsked(plan.arguments);
-    } catch (const UsageError& error) {
-        return reportUsageError("ctv2xml", error.what());
-    }
-    switch (plan.kind) {
-        case ConverterPlan::Kind::Help:
-            printText(kCtv2xmlHelp);
-            return 0;
-        case ConverterPlan::Kind::Version:
-            printText(versionText("ctv2xml"));
-            return 0;
-        case ConverterPlan::Kind::DosForm:  // none without an old command tail
-        case ConverterPlan::Kind::Convert:
-            break;
-    }
-    return convertEach("ctv2xml", plan.jobs, [&](const ConversionJob& job) { convertScore(job, layout); });
+    return runConverterCommand(xmlCommand(), kCtv2xmlHelp, arguments, [](const ParsedArguments& given) -> JobConverter {
+        const LayoutOptions layout = layoutAsked(given);
+        return [layout](const ConversionJob& job) { convertScore(job, layout); };
+    });
 }

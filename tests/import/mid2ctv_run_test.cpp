@@ -12,26 +12,17 @@
 #include "core/score_model.h"
 #include "host/headless/headless_host.h"
 #include "import/midi_file_bytes.h"
+#include "support/captured_run.h"
 #include "support/editor_harness.h"
 #include "support/score_bytes.h"
 #include "support/scratch_directory.h"
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Outcome = CapturedRun;
 
-// The program's own stdout and stderr, as users see them.
 Outcome run(const std::vector<std::string>& words) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int status = runMid2ctv(words);
-    std::string out = testing::internal::GetCapturedStdout();
-    std::string err = testing::internal::GetCapturedStderr();
-    return Outcome{status, out, err};
+    return captureRun([&] { return runMid2ctv(words); });
 }
 
 std::string record(std::initializer_list<int> fields) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "musicxml/score_to_xml.h"
+#include "support/captured_run.h"
 #include "support/score_bytes.h"
 #include "support/scratch_directory.h"
 
@@ -23,20 +24,10 @@ std::string header(int tempo, int clef) {
     return record({0, tempo, 0, 0, 0, clef});
 }
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Outcome = CapturedRun;
 
-// The program's own stdout and stderr, as users see them.
 Outcome run(const std::vector<std::string>& words) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int status = runCtv2xml(words);
-    std::string out = testing::internal::GetCapturedStdout();
-    std::string err = testing::internal::GetCapturedStderr();
-    return Outcome{status, out, err};
+    return captureRun([&] { return runCtv2xml(words); });
 }
 
 // How often a fragment occurs in a text.
