@@ -67,53 +67,18 @@ done
 
 # Each case starts from the scores (ctv2xml) or the MIDI files (mid2ctv).
 fresh() {
+    local files=midi
+    [ "$1" = ctv2xml ] && files=scores
     rm -rf "$work/run"
-    cp -r "$work/$1" "$work/run"
+    cp -r "$work/$files" "$work/run"
     cd "$work/run" || exit 1
 }
-fingerprint() { find . -type f -printf '%P\n' | sort | while read -r f; do echo "$f $(md5sum <"$f")"; done; }
-
-# case PROGRAM STATUS STDOUT STDERR WRITTEN -- ARGS...
-# STDOUT and STDERR are the exact texts, or @FILE for the bytes of a file in
-# expected/. WRITTEN lists, separated by "|", each file written or changed
-# as NAME=FILE (its bytes are expected/FILE), nothing else.
-cases=0
-case_() {
-    local program=$1 want_status=$2 want_out=$3 want_err=$4 written=$5
-    shift 6
-    local what="$program $(printf "'%s' " "$@")"
-    if [ "$program" = ctv2xml ]; then fresh scores; else fresh midi; fi
-    local before after
-    before=$(fingerprint)
+run_program() {
+    local program=$1
+    shift
     "$build/app/$program" "$@" >"$work/out" 2>"$work/err"
-    local status=$?
-    cases=$((cases + 1))
-    [ "$status" = "$want_status" ] || fail "$what: status $status, expected $want_status: $(cat "$work/err")"
-    for stream in out err; do
-        local want=$want_out
-        [ "$stream" = err ] && want=$want_err
-        if [[ "$want" == @* ]]; then
-            cmp -s "$work/$stream" "$work/expected/${want#@}" || fail "$what: std$stream differs from ${want#@}: $(head -c 300 "$work/$stream" | od -c | head -5)"
-        else
-            [ "$(cat "$work/$stream")" == "$want" ] && { [ -n "$want" ] || [ ! -s "$work/$stream" ]; } ||
-                fail "$what: std$stream is '$(cat "$work/$stream")', expected '$want'"
-        fi
-    done
-    after=$(fingerprint)
-    local changed names=()
-    changed=$(comm -13 <(echo "$before") <(echo "$after") | sed 's/ [0-9a-f]* *-$//' | sort)
-    if [ -n "$written" ]; then
-        local entry
-        IFS='|' read -ra entries <<<"$written"
-        for entry in "${entries[@]}"; do
-            names+=("${entry%%=*}")
-            cmp -s "${entry%%=*}" "$work/expected/${entry#*=}" || fail "$what: ${entry%%=*} is not ${entry#*=}"
-        done
-    fi
-    [ "$changed" == "$(printf '%s\n' "${names[@]}" | sed '/^$/d' | sort)" ] ||
-        fail "$what: wrote or changed {$(echo $changed)}, expected {${names[*]}}"
-    [ -z "$(comm -23 <(echo "$before" | cut -d' ' -f1) <(echo "$after" | cut -d' ' -f1))" ] || fail "$what: removed a file"
 }
+source "$scripts/command_table.bash"
 
 # ctv2xml: help, version and wrong command lines.
 case_ ctv2xml 0 @xml-help "" "" -- --help
@@ -185,18 +150,18 @@ case_ mid2ctv 1 "" "mid2ctv: SONG.MID: the output SONG.MID would replace the MID
 echo "$cases command lines as expected"
 
 # A score's bytes are never poured onto a terminal; MusicXML is text.
-fresh midi
+fresh mid2ctv
 script -qec "$mid2ctv -o - SONG" /dev/null >"$work/tty" </dev/null
 status=$?
 [ "$status" = 1 ] || fail "mid2ctv -o - on a terminal: status $status"
 [ "$(tr -d '\r' <"$work/tty")" = "mid2ctv: standard output is a terminal: redirect it, or name a file with -o" ] ||
     fail "mid2ctv -o - on a terminal printed '$(cat -v "$work/tty")'"
-fresh scores
+fresh ctv2xml
 script -qec "$ctv2xml -o - SONG" /dev/null >"$work/tty" </dev/null || fail "ctv2xml -o - on a terminal failed"
 grep -q "<work-title>SONG</work-title>" "$work/tty" || fail "ctv2xml -o - on a terminal printed no MusicXML"
 
 # A read-only output is refused even for root, and stays as it was.
-fresh midi
+fresh mid2ctv
 as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
 expect() {
     local want=$1 status=0
