@@ -59,6 +59,9 @@ ConverterPlan planConversions(const ConverterCommand& command, const std::vector
         throw UsageError("-o needs a file name");
     }
     for (const std::string& operand : operands) {
+        if (!command.oldCommandTail && operand.find_first_not_of(" \t") == std::string::npos) {
+            throw UsageError("a blank name is no " + command.inputNoun);
+        }
         ConversionJob job;
         job.input = classifyNamedFile(operand, command.inputExtension, command.dosName);
         if (output != nullptr) {
@@ -120,7 +123,10 @@ int runConverterCommand(const ConverterCommand& command, std::string_view help,
 }
 
 std::string dosNameWithExtension(const std::string& word, std::string_view extension) {
-    const std::string name = upperAscii(word);
+    const auto first = word.find_first_not_of(" \t");
+    const auto last = word.find_last_not_of(" \t");
+    const std::string name =
+        first == std::string::npos ? std::string() : upperAscii(word.substr(first, last - first + 1));
     const auto separator = name.find_last_of('\\');
     const auto lastStart = separator == std::string::npos ? 0 : separator + 1;
     if (name.find('.', lastStart) != std::string::npos) {

@@ -65,7 +65,8 @@ int runConverterCommand(const ConverterCommand& command, std::string_view help,
                         const std::vector<std::string>& arguments, const JobConverterMaker& makeConverter,
                         const DosFormRun& dosForm = {});
 
-// The rule of DosNameRule for a newer converter: the word in capitals, with
+// The rule of DosNameRule for a newer converter: the word in capitals, blanks
+// around it dropped, with
 // "." and the extension added when its last component has none
 // ("tunes\song" reads TUNES\SONG.CTV, "song.ctv" SONG.CTV).
 std::string dosNameWithExtension(const std::string& word, std::string_view extension);

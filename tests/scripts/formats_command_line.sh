@@ -125,6 +125,7 @@ case_ mid2ctv 0 "mid2ctv (Cantova) $version" "" "" -- --version
 case_ mid2ctv 2 "" "$(hint "mid2ctv: no MIDI file given")" "" --
 case_ mid2ctv 2 "" "$(hint "mid2ctv: unknown option '-x'")" "" -- -x SONG
 case_ mid2ctv 2 "" "$(hint "mid2ctv: --channel: '17' is no number 1..16")" "" -- --channel 17 SONG
+case_ mid2ctv 2 "" "$(hint "mid2ctv: a blank name is no MIDI file")" "" -- SONG ""
 case_ mid2ctv 2 "" "$(hint "mid2ctv: -o names the output of one MIDI file, and 2 are given")" "" -- -o x.ctv SONG sub/Tune
 # The DOS form reads NAME.MID and writes NAME.CTV beside it.
 case_ mid2ctv 0 "" "" "SONG.CTV=score" -- SONG
