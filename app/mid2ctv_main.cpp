@@ -1,12 +1,10 @@
 // mid2ctv: makes .CTV scores from Standard MIDI Files.
 
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "import/mid2ctv_run.h"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> words(argv + 1, argv + argc);
-    return runMid2ctv(words, std::cout, std::cerr);
+    return runMid2ctv(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -1,7 +1,7 @@
 #include "convert/command_line.h"
 
 #include "cli/converter_command_line.h"
-#include "cli/program_texts.h"
+#include "cli/signature_options.h"
 #include "convert/main_flow.h"
 #include "platform/command_tail.h"
 
@@ -36,45 +36,23 @@ const ConverterCommand& converterCommand() {
 
 MidiSignatures signaturesAsked(const ParsedArguments& arguments) {
     MidiSignatures signatures;
-    if (const std::string* time = arguments.last("time")) {
-        signatures.time = parseTimeSignature(*time);
-        if (!signatures.time) {
-            throw UsageError("--time: '" + *time + "' is no time signature (N/D: 3/4, 6/8, 2/2, ...)");
-        }
-    }
-    if (const std::string* key = arguments.last("key")) {
-        signatures.key = parseKeySignature(*key);
-        if (!signatures.key) {
-            throw UsageError("--key: '" + *key + "' is no key (C, F#, Bb, Am, C#m, ...)");
-        }
-    }
+    signatures.time = timeSignatureOption(arguments);
+    signatures.key = keySignatureOption(arguments);
     return signatures;
 }
 
 }  // namespace
 
 int runConverterCommandLine(const std::vector<std::string>& arguments) {
-    ConverterPlan plan;
-    MidiSignatures signatures;
-    try {
-        plan = planConversions(converterCommand(), arguments);
-        signatures = signaturesAsked(plan.arguments);
-    } catch (const UsageError& error) {
-        return reportUsageError("ctv2mid", error.what());
-    }
-    switch (plan.kind) {
-        case ConverterPlan::Kind::DosForm:
-            setCommandTail(plan.dosArguments);
+    return runConverterCommand(
+        converterCommand(), kConverterHelp, arguments,
+        [](const ParsedArguments& given) -> JobConverter {
+            const MidiSignatures signatures = signaturesAsked(given);
+            return [signatures](const ConversionJob& job) { convertJob(job, signatures); };
+        },
+        [](const std::vector<std::string>& dosArguments) {
+            setCommandTail(dosArguments);
             runConverter();
             return 0;
-        case ConverterPlan::Kind::Help:
-            printText(kConverterHelp);
-            return 0;
-        case ConverterPlan::Kind::Version:
-            printText(versionText("ctv2mid"));
-            return 0;
-        case ConverterPlan::Kind::Convert:
-            break;
-    }
-    return convertEach("ctv2mid", plan.jobs, [&](const ConversionJob& job) { convertJob(job, signatures); });
+        });
 }

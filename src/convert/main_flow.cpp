@@ -1,16 +1,14 @@
 #include "convert/main_flow.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "cli/standard_output.h"
 #include "convert/build_midi_image.h"
 #include "convert/command_word.h"
 #include "convert/midi_key.h"
@@ -91,16 +89,6 @@ std::string midiImage(const std::string& trackName, const CheckedScore& score, c
     return image;
 }
 
-void writeToStandardOutput(const std::string& image) {
-    if (::isatty(STDOUT_FILENO) == 1) {
-        throw std::runtime_error("standard output is a terminal: redirect it, or name a file with -o");
-    }
-    errno = 0;
-    if (std::fwrite(image.data(), 1, image.size(), stdout) != image.size() || std::fflush(stdout) != 0) {
-        platformFailure(failureKindForErrno(errno), "standard output");
-    }
-}
-
 bool sameHostFile(const std::string& a, const std::string& b) {
     struct stat first {};
     struct stat second {};
@@ -142,7 +130,7 @@ void deliver(const std::string& image, const OutputTarget& output, const std::fu
             replaceOutput(output.hostPath, output.hostPath, image, scoreHostPath, scoreName);
             break;
         case OutputTarget::Kind::StandardOutput:
-            writeToStandardOutput(image);
+            writeToStandardOutput(image, true);
             break;
     }
 }

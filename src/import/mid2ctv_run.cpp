@@ -1,67 +1,94 @@
 #include "import/mid2ctv_run.h"
 
-#include <ostream>
+#include <charconv>
+#include <cstdio>
 
+#include "cli/converter_command_line.h"
 #include "files/score_records.h"
 #include "hostio/host_file_bytes.h"
-#include "hostio/output_path.h"
-#include "import/import_command_line.h"
+#include "hostio/job_files.h"
 #include "import/import_score.h"
 #include "import/smf_reader.h"
-#include "platform/dos_files.h"
-#include "platform/platform_failure.h"
+
+const char* const kMid2ctvHelp =
+    "Usage: mid2ctv [OPTION]... MIDIFILE...\n"
+    "Make Cantova scores (.CTV) from the melody of Standard MIDI Files.\n"
+    "\n"
+    "A MIDIFILE is a path (./song.mid, ~/tunes/song, \"My Song.mid\"; the .mid may be\n"
+    "left out) or a name in DOS form (SONG, song.mid, TUNES\\SONG: capitals, \"\\\"\n"
+    "between directories, quoted for the shell). Each score goes beside its MIDI\n"
+    "file, with the file's name and the extension .ctv (.CTV beside a .MID).\n"
+    "\n"
+    "  -o, --output=FILE  write the score to FILE, or to standard output for \"-\"\n"
+    "                     (one MIDIFILE only)\n"
+    "      --track=N      take the melody from track N (1..), not the one with the\n"
+    "                     most notes\n"
+    "      --channel=N    take only the notes of channel N (1..16); without it, all\n"
+    "                     but channel 10\n"
+    "  -h, --help         print this help and exit\n"
+    "      --version      print the version and exit\n"
+    "\n"
+    "Exit status: 0 when every file was converted, 1 when any failed, 2 for a\n"
+    "wrong command line.\n";
 
 namespace {
 
 // Far more than any melody needs; a larger file is refused before reading.
 constexpr std::size_t kMaxMidiFileBytes = 16u << 20;
+constexpr int kMostTracks = 65535;
+constexpr int kMostChannels = 16;
 
-bool importOne(const std::string& input, const std::string& output, const ImportOptions& options, std::ostream& err) {
-    auto fail = [&](const std::string& file, const std::string& reason) {
-        err << "mid2ctv: " << file << ": " << reason << "\n";
-        return false;
-    };
-    if (sameExistingFile(input, output))
-        return fail(input, "the output " + output + " would replace the MIDI file itself");
+std::string dosMidiName(const std::string& word) {
+    return dosNameWithExtension(word, "MID");
+}
+
+const ConverterCommand& importCommand() {
+    static const ConverterCommand command{"mid2ctv",   "mid", {{"track", 0, true}, {"channel", 0, true}},
+                                          dosMidiName, false, "MIDI file"};
+    return command;
+}
+
+std::optional<int> numberOption(const ParsedArguments& arguments, const std::string& name, int highest) {
+    const std::string* text = arguments.last(name);
+    if (text == nullptr) {
+        return std::nullopt;
+    }
+    int value = 0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (text->empty() || error != std::errc() || end != text->data() + text->size() || value < 1 || value > highest) {
+        throw UsageError("--" + name + ": '" + *text + "' is no number 1.." + std::to_string(highest));
+    }
+    return value;
+}
+
+ImportOptions importAsked(const ParsedArguments& arguments) {
+    ImportOptions options;
+    options.track = numberOption(arguments, "track", kMostTracks);
+    options.channel = numberOption(arguments, "channel", kMostChannels);
+    return options;
+}
+
+void importFile(const ConversionJob& job, const ImportOptions& options) {
+    const JobInput input = locateJobInput(job, dosMidiName);
     ImportedScore score;
-    try {
-        score = importScore(readMidiFile(readHostFileBytes(input, kMaxMidiFileBytes)), options);
-    } catch (const std::exception& error) {
-        return fail(input, error.what());
+    failingAs(input.name, [&] {
+        score = importScore(readMidiFile(readHostFileBytes(input.hostPath, kMaxMidiFileBytes)), options);
+    });
+    for (const std::string& warning : score.warnings) {
+        std::fprintf(stderr, "mid2ctv: %s: warning: %s\n", input.name.c_str(), warning.c_str());
     }
-    for (const std::string& warning : score.warnings)
-        err << "mid2ctv: " << input << ": warning: " << warning << "\n";
-    try {
-        // Exactly the bytes the editor saves: blank texts throughout.
-        replaceHostFile(output, output, encodeScoreImage(score.elements), WriteCare::Quick);
-    } catch (const PlatformFailure& failure) {
-        return fail(output, failureMessage(failure.kind()));
-    }
-    return true;
+    std::fflush(stderr);
+    // Exactly the bytes the editor saves: blank texts throughout.
+    writeJobOutput(job, input, outputBeside(input, job, ".ctv", true), encodeScoreImage(score.elements), "MIDI file",
+                   true);
 }
 
 }  // namespace
 
-int runMid2ctv(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
-    ImportCommandLine line;
-    try {
-        line = parseImportCommandLine(words);
-    } catch (const ImportUsageError& error) {
-        err << "mid2ctv: " << error.what() << "\n" << kImportUsage;
-        return 2;
-    }
-    if (line.help) {
-        out << kImportUsage;
-        return 0;
-    }
-    if (line.version) {
-        out << kImportVersion;
-        return 0;
-    }
-    bool allWritten = true;
-    for (const std::string& input : line.files) {
-        const std::string output = line.output ? *line.output : outputPathBeside(input, ".ctv", true);
-        allWritten = importOne(input, output, line.import, err) && allWritten;
-    }
-    return allWritten ? 0 : 1;
+int runMid2ctv(const std::vector<std::string>& arguments) {
+    return runConverterCommand(importCommand(), kMid2ctvHelp, arguments,
+                               [](const ParsedArguments& given) -> JobConverter {
+                                   const ImportOptions options = importAsked(given);
+                                   return [options](const ConversionJob& job) { importFile(job, options); };
+                               });
 }

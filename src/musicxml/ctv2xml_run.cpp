@@ -1,73 +1,70 @@
 #include "musicxml/ctv2xml_run.h"
 
-#include <ostream>
+#include <cstdio>
 
-#include "hostio/output_path.h"
+#include "cli/converter_command_line.h"
+#include "cli/signature_options.h"
+#include "hostio/job_files.h"
 #include "musicxml/score_host_file.h"
 #include "musicxml/score_to_xml.h"
-#include "musicxml/xml_command_line.h"
-#include "platform/dos_files.h"
-#include "platform/platform_failure.h"
+
+const char* const kCtv2xmlHelp =
+    "Usage: ctv2xml [OPTION]... SCORE...\n"
+    "Write Cantova scores (.CTV) as MusicXML.\n"
+    "\n"
+    "A SCORE is a path (./song.ctv, ~/tunes/song, \"My Song.ctv\"; the .ctv may be\n"
+    "left out) or a name in DOS form (SONG, song.ctv, TUNES\\SONG: capitals, \"\\\"\n"
+    "between directories, quoted for the shell). Each MusicXML file goes beside its\n"
+    "score, with the score's name and the extension .musicxml.\n"
+    "\n"
+    "  -o, --output=FILE  write the MusicXML file to FILE, or to standard output for\n"
+    "                     \"-\" (one SCORE only)\n"
+    "      --time=N/D     bars of N beats of 1/D, notes tied across the bar lines:\n"
+    "                     3/4, 6/8, 2/2, ...\n"
+    "      --key=KEY      that key signature, the accidentals written by it:\n"
+    "                     C, G, D, F#, Bb, Eb, ... major; Am, Em, C#m, Dm, ... minor\n"
+    "  -h, --help         print this help and exit\n"
+    "      --version      print the version and exit\n"
+    "\n"
+    "Exit status: 0 when every score was written, 1 when any failed, 2 for a\n"
+    "wrong command line.\n";
 
 namespace {
 
-// The title a score is known by: its file's name without directory or
-// extension, as ctv2mid names its track.
-std::string titleOf(const std::string& path) {
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    const std::size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos && dot > 0)
-        name.resize(dot);
-    return name;
+std::string dosScoreName(const std::string& word) {
+    return dosNameWithExtension(word, "CTV");
 }
 
-bool convertOne(const std::string& input, const std::string& output, const LayoutOptions& layout, std::ostream& err) {
-    auto fail = [&](const std::string& file, const std::string& reason) {
-        err << "ctv2xml: " << file << ": " << reason << "\n";
-        return false;
-    };
-    if (sameExistingFile(input, output))
-        return fail(input, "the output " + output + " would replace the score itself");
+const ConverterCommand& xmlCommand() {
+    static const ConverterCommand command{"ctv2xml", "ctv", {{"time", 0, true}, {"key", 0, true}}, dosScoreName, false};
+    return command;
+}
+
+LayoutOptions layoutAsked(const ParsedArguments& arguments) {
+    return LayoutOptions{timeSignatureOption(arguments), keySignatureOption(arguments)};
+}
+
+void convertScore(const ConversionJob& job, const LayoutOptions& layout) {
+    const JobInput input = locateJobInput(job, dosScoreName);
     XmlConversion conversion;
-    try {
+    failingAs(input.name, [&] {
         long long last = -1;
-        const std::vector<Note> elements = readHostScoreFile(input, last);
-        conversion = scoreToXml(elements, last, titleOf(input), layout);
-    } catch (const std::exception& error) {
-        return fail(input, error.what());
+        const std::vector<Note> elements = readHostScoreFile(input.hostPath, last);
+        // The title a score is known by is its file's name, as ctv2mid names its track.
+        conversion = scoreToXml(elements, last, hostBaseName(input.hostPath), layout);
+    });
+    for (const std::string& warning : conversion.warnings) {
+        std::fprintf(stderr, "ctv2xml: %s: warning: %s\n", input.name.c_str(), warning.c_str());
     }
-    for (const std::string& warning : conversion.warnings)
-        err << "ctv2xml: " << input << ": warning: " << warning << "\n";
-    try {
-        replaceHostFile(output, output, conversion.document, WriteCare::Quick);
-    } catch (const PlatformFailure& failure) {
-        return fail(output, failureMessage(failure.kind()));
-    }
-    return true;
+    std::fflush(stderr);
+    writeJobOutput(job, input, outputBeside(input, job, ".musicxml", false), conversion.document, "score", false);
 }
 
 }  // namespace
 
-int runCtv2xml(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
-    XmlCommandLine line;
-    try {
-        line = parseXmlCommandLine(words);
-    } catch (const UsageError& error) {
-        err << "ctv2xml: " << error.what() << "\n" << kXmlUsage;
-        return 2;
-    }
-    if (line.help) {
-        out << kXmlUsage;
-        return 0;
-    }
-    if (line.version) {
-        out << kXmlVersion;
-        return 0;
-    }
-    bool allWritten = true;
-    for (const std::string& input : line.files) {
-        const std::string output = line.output ? *line.output : outputPathBeside(input, ".musicxml", false);
-        allWritten = convertOne(input, output, line.layout, err) && allWritten;
-    }
-    return allWritten ? 0 : 1;
+int runCtv2xml(const std::vector<std::string>& arguments) {
+    return runConverterCommand(xmlCommand(), kCtv2xmlHelp, arguments, [](const ParsedArguments& given) -> JobConverter {
+        const LayoutOptions layout = layoutAsked(given);
+        return [layout](const ConversionJob& job) { convertScore(job, layout); };
+    });
 }

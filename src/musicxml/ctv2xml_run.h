@@ -1,11 +1,15 @@
 #pragma once
-// The whole run of ctv2xml over its command line: each score read, turned
-// into MusicXML and written atomically, failures reported per file.
+// The whole run of ctv2xml over its command line, the one of ctv2mid: each
+// score read, turned into MusicXML and written atomically, failures reported
+// per score.
 
-#include <iosfwd>
-#include <span>
 #include <string>
+#include <vector>
 
-// Returns the exit status: 0 when every file was written (or for --help and
-// --version), 1 when any file failed, 2 for a usage error.
-int runCtv2xml(std::span<const std::string> words, std::ostream& out, std::ostream& err);
+// The arguments after the program name. Returns the exit status: 0 when
+// every score was written (or for --help and --version), 1 when any failed
+// (each failure on stderr), 2 for a wrong command line.
+int runCtv2xml(const std::vector<std::string>& arguments);
+
+// What ctv2xml --help prints.
+extern const char* const kCtv2xmlHelp;

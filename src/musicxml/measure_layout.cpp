@@ -31,11 +31,15 @@ private:
 
 }  // namespace
 
+int measureUnits(const TimeSignature& time) {
+    return time.beats * 512 / time.beatType;
+}
+
 std::vector<Measure> layoutMeasures(std::span<const Note> notes, const LayoutOptions& options) {
     std::vector<Measure> measures(1);
     const bool asEntered = !options.time && !options.key;
     MeasureAccidentals accidentals(options.key.value_or(KeySignature{}));
-    const int measureUnits = options.time ? options.time->measureUnits() : 0;
+    const int barUnits = options.time ? measureUnits(*options.time) : 0;
     int position = 0;  // units from the start of the current measure
 
     for (const Note& note : notes) {
@@ -44,12 +48,12 @@ std::vector<Measure> layoutMeasures(std::span<const Note> notes, const LayoutOpt
         int left = noteUnits(note);
         bool first = true;
         while (left > 0) {
-            if (measureUnits > 0 && position == measureUnits) {
+            if (barUnits > 0 && position == barUnits) {
                 measures.emplace_back();
                 accidentals.newMeasure();
                 position = 0;
             }
-            const int take = measureUnits > 0 ? std::min(left, measureUnits - position) : left;
+            const int take = barUnits > 0 ? std::min(left, barUnits - position) : left;
             left -= take;
             position += take;
             const std::vector<WrittenLength> pieces = splitLength(take);

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/time_signature.h"
 #include "core/note.h"
-#include "musicxml/key_signature.h"
+#include "musicxml/key_alter.h"
 #include "musicxml/note_length.h"
-#include "musicxml/time_signature.h"
 #include "musicxml/written_pitch.h"
 
 struct WrittenNote {
@@ -27,6 +27,9 @@ struct WrittenNote {
 };
 
 using Measure = std::vector<WrittenNote>;
+
+// The length of one bar in the score's units (128 to a quarter).
+int measureUnits(const TimeSignature& time);
 
 struct LayoutOptions {
     std::optional<TimeSignature> time;

@@ -13,6 +13,13 @@ namespace {
 
 const ConverterCommand kCommand{"ctv2mid", "ctv", {{"time", 0, true}, {"key", 0, true}}, dosScoreName};
 
+std::string dosMidiName(const std::string& word) {
+    return dosNameWithExtension(word, "MID");
+}
+
+// A converter with no DOS command line of its own, reading MIDI files.
+const ConverterCommand kNewerCommand{"mid2ctv", "mid", {}, dosMidiName, false, "MIDI file"};
+
 // The plan in words: the kind, then the DOS arguments or each job as
 // form:argument>output.
 std::string shape(const ConverterPlan& plan) {
@@ -56,6 +63,8 @@ protected:
         writeHostFile("SONG.CTV", "x");
         writeHostFile("my-song.ctv", "x");
         writeHostFile("My Song.ctv", "x");
+        writeHostFile("TUNE.MID", "x");
+        writeHostFile("my-tune.mid", "x");
     }
     ScratchDirectory scratch;
 };
@@ -98,6 +107,49 @@ TEST_F(ConverterCommandLineTest, WhatEachCommandLineAsksFor) {
     for (const auto& c : cases) {
         EXPECT_EQ(shape(planConversions(kCommand, c.arguments)), c.plan) << testing::PrintToString(c.arguments);
     }
+}
+
+TEST_F(ConverterCommandLineTest, ANewerConverterTakesDosWordsAsAnyOtherInput) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* plan;
+    } cases[] = {
+        {{"/?"}, "help"},
+        {{"tune", "/?"}, "help"},
+        {{"tune"}, "convert dos:tune>beside"},
+        {{"--", "tune.mid"}, "convert dos:tune.mid>beside"},
+        {{"my-tune"}, "convert dos:my-tune>beside"},
+        {{"gone"}, "convert dos:gone>beside"},
+        {{"SONG"}, "convert dos:SONG>beside"},  // SONG.MID is not there; SONG is no file either
+        {{"./TUNE.MID", "-o", "-"}, "convert host:./TUNE.MID>stdout"},
+        {{"tune", "./tune"}, "convert dos:tune>beside host:./tune>beside"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shape(planConversions(kNewerCommand, c.arguments)), c.plan) << testing::PrintToString(c.arguments);
+    }
+    for (const auto& [arguments, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{}, "no MIDI file given"},
+             {{"   "}, "a blank name is no MIDI file"},
+             {{"tune", ""}, "a blank name is no MIDI file"},
+             {{"-o", "x.ctv", "tune", "gone"}, "-o names the output of one MIDI file, and 2 are given"},
+         }) {
+        try {
+            planConversions(kNewerCommand, arguments);
+            ADD_FAILURE() << testing::PrintToString(arguments) << " was taken";
+        } catch (const UsageError& error) {
+            EXPECT_EQ(error.what(), message) << testing::PrintToString(arguments);
+        }
+    }
+}
+
+TEST(DosNameWithExtension, CapitalsAndTheExtensionWhenThereIsNone) {
+    EXPECT_EQ(dosNameWithExtension("song", "ctv"), "SONG.CTV");
+    EXPECT_EQ(dosNameWithExtension("song.ctv", "ctv"), "SONG.CTV");
+    EXPECT_EQ(dosNameWithExtension("song.mid", "ctv"), "SONG.MID");
+    EXPECT_EQ(dosNameWithExtension("my-song", "MID"), "MY-SONG.MID");
+    EXPECT_EQ(dosNameWithExtension(" song\t", "ctv"), "SONG.CTV");
+    EXPECT_EQ(dosNameWithExtension("tunes.v2\\song", "ctv"), "TUNES.V2\\SONG.CTV");
+    EXPECT_EQ(dosNameWithExtension("tunes\\song.x", "ctv"), "TUNES\\SONG.X");
 }
 
 TEST_F(ConverterCommandLineTest, WrongCommandLines) {

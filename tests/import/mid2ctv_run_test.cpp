@@ -6,30 +6,23 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/score_model.h"
-#include "import/midi_file_bytes.h"
 #include "host/headless/headless_host.h"
+#include "import/midi_file_bytes.h"
+#include "support/captured_run.h"
 #include "support/editor_harness.h"
 #include "support/score_bytes.h"
 #include "support/scratch_directory.h"
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Outcome = CapturedRun;
 
 Outcome run(const std::vector<std::string>& words) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runMid2ctv(words, out, err);
-    return Outcome{status, out.str(), err.str()};
+    return captureRun([&] { return runMid2ctv(words); });
 }
 
 std::string record(std::initializer_list<int> fields) {
@@ -91,16 +84,18 @@ TEST(Mid2ctvRunTest, DamagedFilesAreReportedAndNothingIsWrittenForThem) {
     writeHostFile("old.mid", singleTrackFile("00 3C 40"));
     writeHostFile("old.ctv", "keep me");
     writeHostFile("notes.mid", singleTrackFile("00 90 3C 40 60 80 3C 40"));
-    const Outcome result = run({"cut.mid", "orphan.mid", "good.mid", "old.mid", "none.mid"});
+    // A host path is named as given, a DOS word by its DOS name.
+    const Outcome result = run({"./cut.mid", "orphan", "good.mid", "old.mid", "none.mid", "./none.mid"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
-              "mid2ctv: cut.mid: byte 14: the MTrk chunk claims 35 bytes, but only 30 follow\n"
-              "mid2ctv: orphan.mid: track 1, byte 22: a data byte (0x3C) with no status byte before it\n"
-              "mid2ctv: old.mid: track 1, byte 22: a data byte (0x3C) with no status byte before it\n"
-              "mid2ctv: none.mid: File not found\n");
-    const Outcome noTrack = run({"--track", "2", "notes.mid"});
+              "mid2ctv: ./cut.mid: byte 14: the MTrk chunk claims 35 bytes, but only 30 follow\n"
+              "mid2ctv: ORPHAN.MID: track 1, byte 22: a data byte (0x3C) with no status byte before it\n"
+              "mid2ctv: OLD.MID: track 1, byte 22: a data byte (0x3C) with no status byte before it\n"
+              "mid2ctv: NONE.MID: File not found\n"
+              "mid2ctv: ./none.mid: File not found\n");
+    const Outcome noTrack = run({"--track", "2", "./notes.mid"});
     EXPECT_EQ(noTrack.status, 1);
-    EXPECT_EQ(noTrack.err, "mid2ctv: notes.mid: there is no track 2; the file has 1\n");
+    EXPECT_EQ(noTrack.err, "mid2ctv: ./notes.mid: there is no track 2; the file has 1\n");
     EXPECT_EQ(readHostFile("old.ctv"), "keep me");
     EXPECT_EQ(hostListing(), "cut.mid good.ctv good.mid notes.mid old.ctv old.mid orphan.mid");
 }
@@ -108,11 +103,11 @@ TEST(Mid2ctvRunTest, DamagedFilesAreReportedAndNothingIsWrittenForThem) {
 TEST(Mid2ctvRunTest, WarningsAreShownAndTheScoreStillWritten) {
     ScratchDirectory scratch;
     writeHostFile("fast.mid", singleTrackFile("00 FF 51 03 00 EA 60 00 90 7F 40 60 80 7F 40"));
-    const Outcome result = run({"fast.mid"});
+    const Outcome result = run({"fast"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err,
-              "mid2ctv: fast.mid: warning: tempo 1000 beats a minute is outside 30..250; the score has 250\n"
-              "mid2ctv: fast.mid: warning: 1 note(s) outside DO2..DO7 moved by octaves into range\n");
+              "mid2ctv: FAST.MID: warning: tempo 1000 beats a minute is outside 30..250; the score has 250\n"
+              "mid2ctv: FAST.MID: warning: 1 note(s) outside DO2..DO7 moved by octaves into range\n");
     EXPECT_EQ(readHostFile("fast.ctv"), record({0, 250, 0, 0, 0, 1}) + record({33, 5, 0, 0, 0, 0}));
 }
 
@@ -121,7 +116,10 @@ TEST(Mid2ctvRunTest, NeverReplacesItsInputAndLeavesNothingWhenTheOutputFails) {
     writeHostFile("song.ctv", kTune);
     const Outcome self = run({"song.ctv"});
     EXPECT_EQ(self.status, 1);
-    EXPECT_EQ(self.err, "mid2ctv: song.ctv: the output song.ctv would replace the MIDI file itself\n");
+    EXPECT_EQ(self.err, "mid2ctv: SONG.CTV: the output SONG.CTV would replace the MIDI file itself\n");
+    const Outcome named = run({"-o", "song.ctv", "./song.ctv"});
+    EXPECT_EQ(named.status, 1);
+    EXPECT_EQ(named.err, "mid2ctv: ./song.ctv: the output song.ctv would replace the MIDI file itself\n");
     EXPECT_EQ(readHostFile("song.ctv"), kTune);
     const Outcome nowhere = run({"-o", "missing/dir/x.ctv", "song.ctv"});
     EXPECT_EQ(nowhere.status, 1);
@@ -132,7 +130,8 @@ TEST(Mid2ctvRunTest, NeverReplacesItsInputAndLeavesNothingWhenTheOutputFails) {
 TEST(Mid2ctvRunTest, HelpVersionAndUsageErrors) {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage: mid2ctv [--track N] [--channel N] [-o OUT] FILE.mid...\n", 0), 0u);
+    EXPECT_EQ(help.out, kMid2ctvHelp);
+    EXPECT_EQ(run({"/?"}).out, kMid2ctvHelp);
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "mid2ctv (Cantova) 1.0\n");
@@ -141,19 +140,19 @@ TEST(Mid2ctvRunTest, HelpVersionAndUsageErrors) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {{}, "no MIDI FILE given"},
-        {{"--track", "0", "a.mid"}, "--track 0: not a number 1..65535"},
-        {{"--channel", "17", "a.mid"}, "--channel 17: not a number 1..16"},
-        {{"--channel", "x", "a.mid"}, "--channel x: not a number 1..16"},
-        {{"a.mid", "--track"}, "--track needs a value"},
-        {{"-o", "x.ctv", "a.mid", "b.mid"}, "-o names one output, but 2 files were given"},
-        {{"--quiet", "a.mid"}, "unknown option --quiet"},
+        {{}, "no MIDI file given"},
+        {{"--track", "0", "a.mid"}, "--track: '0' is no number 1..65535"},
+        {{"--channel", "17", "a.mid"}, "--channel: '17' is no number 1..16"},
+        {{"--channel=x", "a.mid"}, "--channel: 'x' is no number 1..16"},
+        {{"a.mid", "--track"}, "option '--track' needs a value"},
+        {{"-o", "x.ctv", "a.mid", "b.mid"}, "-o names the output of one MIDI file, and 2 are given"},
+        {{"--quiet", "a.mid"}, "unknown option '--quiet'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         const Outcome result = run(c.words);
         EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.err.rfind("mid2ctv: " + c.message + "\nusage: mid2ctv", 0), 0u) << result.err;
+        EXPECT_EQ(result.err, "mid2ctv: " + c.message + "\nTry 'mid2ctv --help' for more information.\n");
     }
 }
 

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "musicxml/score_to_xml.h"
+#include "support/captured_run.h"
 #include "support/score_bytes.h"
 #include "support/scratch_directory.h"
 
@@ -24,17 +24,10 @@ std::string header(int tempo, int clef) {
     return record({0, tempo, 0, 0, 0, clef});
 }
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Outcome = CapturedRun;
 
 Outcome run(const std::vector<std::string>& words) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runCtv2xml(words, out, err);
-    return Outcome{status, out.str(), err.str()};
+    return captureRun([&] { return runCtv2xml(words); });
 }
 
 // How often a fragment occurs in a text.
@@ -172,12 +165,13 @@ TEST(Ctv2xmlRunTest, AFailingFileIsReportedAndTheOthersStillWritten) {
     writeHostFile("short.ctv", "abc");
     writeHostFile("keep.musicxml", "old");
     writeHostFile("keep.ctv", header(0, 1));
-    const Outcome result = run({"short.ctv", "missing.ctv", "good.ctv", "keep.ctv"});
+    // A host path is named as given, a DOS word by its DOS name.
+    const Outcome result = run({"./short.ctv", "missing.ctv", "good.ctv", "keep"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
-              "ctv2xml: short.ctv: no header record (the file is shorter than 16 bytes)\n"
-              "ctv2xml: missing.ctv: File not found\n"
-              "ctv2xml: keep.ctv: tempo 0 in the header (it must be at least 1)\n");
+              "ctv2xml: ./short.ctv: no header record (the file is shorter than 16 bytes)\n"
+              "ctv2xml: MISSING.CTV: File not found\n"
+              "ctv2xml: KEEP.CTV: tempo 0 in the header (it must be at least 1)\n");
     EXPECT_EQ(readHostFile("keep.musicxml"), "old");
     EXPECT_EQ(hostListing(), "good.ctv good.musicxml keep.ctv keep.musicxml short.ctv");
 }
@@ -185,10 +179,10 @@ TEST(Ctv2xmlRunTest, AFailingFileIsReportedAndTheOthersStillWritten) {
 TEST(Ctv2xmlRunTest, WarningsGoToStandardErrorAndTheFileIsWritten) {
     ScratchDirectory scratch;
     writeHostFile("odd.ctv", header(90, 0) + record({15, 4, 0, 0, 0, 0}));
-    const Outcome result = run({"odd.ctv"});
+    const Outcome result = run({"./odd.ctv"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err,
-              "ctv2xml: odd.ctv: warning: clef 0 in the header is none of the eight; written as the "
+              "ctv2xml: ./odd.ctv: warning: clef 0 in the header is none of the eight; written as the "
               "treble clef\n");
     EXPECT_NE(readHostFile("odd.musicxml").find("<note>"), std::string::npos);
 }
@@ -199,9 +193,10 @@ TEST(Ctv2xmlRunTest, NeverReplacesItsOwnInput) {
     writeHostFile("song.musicxml", score);
     const Outcome beside = run({"song.musicxml"});
     EXPECT_EQ(beside.status, 1);
-    EXPECT_EQ(beside.err, "ctv2xml: song.musicxml: the output song.musicxml would replace the score itself\n");
-    const Outcome named = run({"-o", "./song.musicxml", "song.musicxml"});
+    EXPECT_EQ(beside.err, "ctv2xml: SONG.MUSICXML: the output SONG.musicxml would replace the score itself\n");
+    const Outcome named = run({"-o", "./song.musicxml", "./song.musicxml"});
     EXPECT_EQ(named.status, 1);
+    EXPECT_EQ(named.err, "ctv2xml: ./song.musicxml: the output ./song.musicxml would replace the score itself\n");
     EXPECT_EQ(readHostFile("song.musicxml"), score);
 }
 
@@ -217,8 +212,9 @@ TEST(Ctv2xmlRunTest, AnOutputThatCannotBeWrittenLeavesNothingBehind) {
 TEST(Ctv2xmlRunTest, HelpVersionAndUsageErrors) {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage: ctv2xml [--time N/D] [--key K] [-o OUT] FILE...\n", 0), 0u);
+    EXPECT_EQ(help.out, kCtv2xmlHelp);
     EXPECT_EQ(help.err, "");
+    EXPECT_EQ(run({"/?"}).out, kCtv2xmlHelp);
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "ctv2xml (Cantova) 1.0\n");
@@ -228,18 +224,18 @@ TEST(Ctv2xmlRunTest, HelpVersionAndUsageErrors) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {{}, "no score FILE given"},
-        {{"--time", "3/5", "a.ctv"}, "--time 3/5: not a time signature N/D (N 1..99, D 1, 2, 4 .. 64)"},
-        {{"--key", "H", "a.ctv"}, "--key H: not a key (C, F#, Bb, SOL, SIb, Am, -3 ..)"},
-        {{"a.ctv", "--time"}, "--time needs a value"},
-        {{"-o", "x", "a.ctv", "b.ctv"}, "-o names one output, but 2 files were given"},
-        {{"--frobnicate", "a.ctv"}, "unknown option --frobnicate"},
+        {{}, "no score given"},
+        {{"--time", "3/5", "a.ctv"}, "--time: '3/5' is no time signature (N/D: 3/4, 6/8, 2/2, ...)"},
+        {{"--key", "SOL", "a.ctv"}, "--key: 'SOL' is no key (C, F#, Bb, Am, C#m, ...)"},
+        {{"a.ctv", "--time"}, "option '--time' needs a value"},
+        {{"-o", "x", "a.ctv", "b.ctv"}, "-o names the output of one score, and 2 are given"},
+        {{"--frobnicate", "a.ctv"}, "unknown option '--frobnicate'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         const Outcome result = run(c.words);
         EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.err.rfind("ctv2xml: " + c.message + "\nusage: ctv2xml", 0), 0u) << result.err;
+        EXPECT_EQ(result.err, "ctv2xml: " + c.message + "\nTry 'ctv2xml --help' for more information.\n");
         EXPECT_EQ(result.out, "");
     }
 }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "musicxml/clef_sign.h"
-#include "musicxml/key_signature.h"
+#include "musicxml/key_alter.h"
+#include "musicxml/measure_layout.h"
 #include "musicxml/note_length.h"
-#include "musicxml/time_signature.h"
 #include "musicxml/written_pitch.h"
 #include "play/pitch_index.h"
 #include "view/clef_table.h"
@@ -174,20 +174,18 @@ TEST(NoteLengthTest, CutLengthsSplitIntoTiedNotesThatAddUp) {
     EXPECT_EQ(noteTypeName(1), "512th");
 }
 
-TEST(KeySignatureTest, KeysByLetterSyllableOrCount) {
+// The keys ctv2xml takes are ctv2mid's: by letter only.
+TEST(KeySignatureTest, KeysByLetter) {
     struct Case {
         std::string text;
         int fifths;
         bool minor;
     };
     const std::vector<Case> cases = {
-        {"C", 0, false},   {"G", 1, false},   {"d", 2, false},    {"F#", 6, false},   {"C#", 7, false},
-        {"F", -1, false},  {"Bb", -2, false}, {"bb", -2, false},  {"Eb", -3, false},  {"Cb", -7, false},
-        {"B", 5, false},   {"Am", 0, true},   {"em", 1, true},    {"F#m", 3, true},   {"A#m", 7, true},
-        {"Dm", -1, true},  {"Bbm", -5, true}, {"Abm", -7, true},  {"DO", 0, false},   {"SOL", 1, false},
-        {"sol", 1, false}, {"FA#", 6, false}, {"SIb", -2, false}, {"MIb", -3, false}, {"LAm", 0, true},
-        {"REm", -1, true}, {"DOm", -3, true}, {"SI", 5, false},   {"0", 0, false},    {"3", 3, false},
-        {"+2", 2, false},  {"-4", -4, false}, {"7", 7, false},    {"-7", -7, false},
+        {"C", 0, false},  {"G", 1, false},   {"d", 2, false},   {"F#", 6, false},  {"C#", 7, false},
+        {"F", -1, false}, {"Bb", -2, false}, {"bb", -2, false}, {"Eb", -3, false}, {"Cb", -7, false},
+        {"B", 5, false},  {"Am", 0, true},   {"em", 1, true},   {"F#m", 3, true},  {"A#m", 7, true},
+        {"Dm", -1, true}, {"Bbm", -5, true}, {"Abm", -7, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -196,7 +194,8 @@ TEST(KeySignatureTest, KeysByLetterSyllableOrCount) {
         EXPECT_EQ(key->fifths, c.fifths);
         EXPECT_EQ(key->minor, c.minor);
     }
-    for (const std::string bad : {"", "H", "G#", "Fb", "Dbm", "8", "-8", "Bbb", "C major", "DOO", "m", "#", "3m"}) {
+    for (const std::string bad : {"",  "H", "G#", "Fb", "Dbm", "8",   "-8",  "Bbb", "C major", "DOO",
+                                  "m", "#", "3m", "DO", "SOL", "SIb", "LAm", "0",   "3",       "-4"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(parseKeySignature(bad).has_value());
     }
@@ -229,8 +228,8 @@ TEST(TimeSignatureTest, NOverAPowerOfTwo) {
         int measureUnits;
     };
     const std::vector<Case> cases = {
-        {"4/4", 4, 4, 512},   {"3/4", 3, 4, 384}, {"6/8", 6, 8, 384},        {"2/2", 2, 2, 512},
-        {"5/16", 5, 16, 160}, {"1/64", 1, 64, 8}, {"99/1", 99, 1, 99 * 512},
+        {"4/4", 4, 4, 512},   {"3/4", 3, 4, 384},  {"6/8", 6, 8, 384},        {"2/2", 2, 2, 512},
+        {"5/16", 5, 16, 160}, {"1/32", 1, 32, 16}, {"99/1", 99, 1, 99 * 512}, {"255/4", 255, 4, 255 * 128},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -238,10 +237,10 @@ TEST(TimeSignatureTest, NOverAPowerOfTwo) {
         ASSERT_TRUE(time.has_value());
         EXPECT_EQ(time->beats, c.beats);
         EXPECT_EQ(time->beatType, c.beatType);
-        EXPECT_EQ(time->measureUnits(), c.measureUnits);
+        EXPECT_EQ(measureUnits(*time), c.measureUnits);
     }
     for (const std::string bad :
-         {"", "4", "4/", "/4", "0/4", "4/3", "4/128", "100/4", "-3/4", "3/-4", "3/4x", "a/4", "3 /4", "+3/4"}) {
+         {"", "4", "4/", "/4", "0/4", "4/3", "4/128", "1/64", "256/4", "-3/4", "3/-4", "3/4x", "a/4", "3 /4", "+3/4"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(parseTimeSignature(bad).has_value());
     }
