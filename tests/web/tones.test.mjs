@@ -15,9 +15,10 @@ const play = ['key:3', 'enter'];
 const MICROSECOND = 1e-6;
 
 // Both logs relative to their first tone; equal to the microsecond. A tone
-// cut by a key ends where the program saw the key, which on a real clock is
-// up to one of the speaker's 20 ms waits after it came: from there on the
-// page's tones may lag the desktop's by that much, and no more.
+// cut by a key ends where the program saw the key, at one of the speaker's
+// 20 ms waits: on the page's real clock and the desktop's virtual one the
+// cut may fall on a different wait, so from there on the page's tones may
+// be off the desktop's by up to one wait, and by nothing more.
 const CUT_SLACK = 0.025;
 function assertSameTones(web, desktop) {
   assert.equal(web.length, desktop.length, `tones: ${JSON.stringify(web)} against ${JSON.stringify(desktop)}`);
@@ -34,7 +35,7 @@ function assertSameTones(web, desktop) {
     near(web[i].start, desktop[i].start, `${what} start`);
     if (desktop[i].cut) {
       lag = (web[i].end - web[0].start) - (desktop[i].end - desktop[0].start);
-      assert.ok(lag >= 0 && lag < CUT_SLACK, `${what} cut ${lag} s after the desktop's`);
+      assert.ok(Math.abs(lag) < CUT_SLACK, `${what} cut ${lag} s off the desktop's`);
     }
     near(web[i].end, desktop[i].end, `${what} end`);
   }
