@@ -1,8 +1,26 @@
 #include "convert/build_midi_image.h"
 
+#include <algorithm>
+
 #include "convert/encode_note.h"
 #include "convert/encode_var_len.h"
 #include "convert/midi_template.h"
+
+namespace {
+
+// Notes encoded between two resizes of the image: room for the longest
+// events of a batch is made at once and cut back to what they took.
+constexpr std::size_t kNotesPerBatch = 256;
+
+// The room that the events of most melodies fit in: both deltas of up to
+// four bytes. Longer ones only make the image grow.
+constexpr std::size_t kCommonNoteBytes = 2 * (4 + 3);
+
+int hexDigit(char c) {
+    return c <= '9' ? c - '0' : c - 'A' + 10;
+}
+
+}  // namespace
 
 std::array<uint8_t, 3> tempoBytes(int16_t tempo) {
     const long microsecondsPerQuarter = 60'000'000L / tempo;
@@ -13,6 +31,7 @@ std::array<uint8_t, 3> tempoBytes(int16_t tempo) {
 
 std::string buildMidiImage(const std::string& name, int16_t tempo, std::span<const Note> notes) {
     std::string image;
+    image.reserve(73 + name.size() + notes.size() * kCommonNoteBytes + kVarLenOfEighthsBytes + 3);
     std::size_t trackLengthAt = 0;  // 1-based, 0 while not seen
     std::size_t tempoAt = 0;
     for (std::string_view token : midiTemplate) {
@@ -33,7 +52,8 @@ std::string buildMidiImage(const std::string& name, int16_t tempo, std::span<con
             image += static_cast<char>(creditText.size());
             image += creditText;
         } else {
-            image += static_cast<char>(std::stoi(std::string(token), nullptr, 16));
+            // Two upper-case hexadecimal digits.
+            image += static_cast<char>(hexDigit(token[0]) * 16 + hexDigit(token[1]));
         }
     }
 
@@ -41,13 +61,23 @@ std::string buildMidiImage(const std::string& name, int16_t tempo, std::span<con
     for (std::size_t i = 0; i < tempoField.size(); ++i)
         image[tempoAt - 1 + i] = static_cast<char>(tempoField[i]);
 
-    // Room for every note's two events with three-byte deltas; longer ones
-    // only make the string grow.
-    image.reserve(image.size() + notes.size() * 12 + 8);
-    double pendingDelta = 0;
-    for (const Note& note : notes)
-        appendNoteEvents(image, note, tempo, pendingDelta);
-    appendVarLen(image, pendingDelta);
+    // The ticks owed are kept in eighths of a tick, a whole number (see
+    // midiTickEighths).
+    int64_t pendingEighths = 0;
+    for (std::size_t first = 0; first < notes.size(); first += kNotesPerBatch) {
+        const std::size_t count = std::min(kNotesPerBatch, notes.size() - first);
+        const std::size_t start = image.size();
+        image.resize(start + count * kNoteEventBytes);
+        char* const begin = image.data();
+        char* at = begin + start;
+        for (const Note& note : notes.subspan(first, count))
+            at = putNoteEvents(at, note, tempo, pendingEighths);
+        image.resize(static_cast<std::size_t>(at - begin));
+    }
+    // The end of the track, after the gap and the rests left over.
+    const std::size_t end = image.size();
+    image.resize(end + kVarLenOfEighthsBytes);
+    image.resize(static_cast<std::size_t>(putVarLenOfEighths(image.data() + end, pendingEighths) - image.data()));
     image += "\xFF\x2F";
     image += '\0';
 
