@@ -1,9 +1,12 @@
 #include "convert/build_midi_image.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 #include "convert/encode_note.h"
 #include "convert/encode_var_len.h"
+#include "convert/midi_key.h"
 #include "convert/midi_template.h"
 
 namespace {
@@ -29,17 +32,18 @@ std::array<uint8_t, 3> tempoBytes(int16_t tempo) {
             static_cast<uint8_t>(microsecondsPerQuarter & 0xFF)};
 }
 
-std::string buildMidiImage(const std::string& name, int16_t tempo, std::span<const Note> notes) {
-    std::string image;
-    image.reserve(73 + name.size() + notes.size() * kCommonNoteBytes + kVarLenOfEighthsBytes + 3);
-    std::size_t trackLengthAt = 0;  // 1-based, 0 while not seen
-    std::size_t tempoAt = 0;
+MidiImageBuild startMidiImage(const std::string& name, int16_t tempo, std::size_t expectedNotes) {
+    MidiImageBuild build;
+    build.tempo = tempo;
+    std::string& image = build.image;
+    image.reserve(73 + name.size() + expectedNotes * kCommonNoteBytes + kVarLenOfEighthsBytes + 3);
+    std::size_t tempoAt = 0;  // 1-based, 0 while not seen
     for (std::string_view token : midiTemplate) {
         if (token == "*")
             break;
         if (token == "##") {
-            if (trackLengthAt == 0)
-                trackLengthAt = image.size() + 1;
+            if (build.trackLengthAt == 0)
+                build.trackLengthAt = image.size() + 1;
             image += '\0';
         } else if (token == "@@") {
             if (tempoAt == 0)
@@ -60,30 +64,53 @@ std::string buildMidiImage(const std::string& name, int16_t tempo, std::span<con
     const auto tempoField = tempoBytes(tempo);
     for (std::size_t i = 0; i < tempoField.size(); ++i)
         image[tempoAt - 1 + i] = static_cast<char>(tempoField[i]);
+    return build;
+}
 
-    // The ticks owed are kept in eighths of a tick, a whole number (see
-    // midiTickEighths).
-    int64_t pendingEighths = 0;
+std::size_t appendMidiNotes(MidiImageBuild& build, std::span<const Note> notes) {
+    std::string& image = build.image;
     for (std::size_t first = 0; first < notes.size(); first += kNotesPerBatch) {
         const std::size_t count = std::min(kNotesPerBatch, notes.size() - first);
         const std::size_t start = image.size();
         image.resize(start + count * kNoteEventBytes);
         char* const begin = image.data();
         char* at = begin + start;
-        for (const Note& note : notes.subspan(first, count))
-            at = putNoteEvents(at, note, tempo, pendingEighths);
+        for (std::size_t k = 0; k < count; ++k) {
+            const Note& note = notes[first + k];
+            if (note.rest == 0) {
+                const int key = midiKey(note);
+                if (key < 0 || key > 127) {
+                    image.resize(static_cast<std::size_t>(at - begin));
+                    return first + k;
+                }
+            }
+            at = putNoteEvents(at, note, build.tempo, build.pendingEighths);
+        }
         image.resize(static_cast<std::size_t>(at - begin));
     }
+    return notes.size();
+}
+
+std::string finishMidiImage(MidiImageBuild& build) {
+    std::string& image = build.image;
     // The end of the track, after the gap and the rests left over.
     const std::size_t end = image.size();
     image.resize(end + kVarLenOfEighthsBytes);
-    image.resize(static_cast<std::size_t>(putVarLenOfEighths(image.data() + end, pendingEighths) - image.data()));
+    image.resize(static_cast<std::size_t>(putVarLenOfEighths(image.data() + end, build.pendingEighths) - image.data()));
     image += "\xFF\x2F";
     image += '\0';
 
     // All four bytes of the length, so a track beyond 65,535 bytes is still right.
-    const std::size_t count = image.size() - (trackLengthAt + 3);
+    const std::size_t count = image.size() - (build.trackLengthAt + 3);
     for (int i = 0; i < 4; ++i)
-        image[trackLengthAt - 1 + static_cast<std::size_t>(i)] = static_cast<char>((count >> (8 * (3 - i))) & 0xFF);
-    return image;
+        image[build.trackLengthAt - 1 + static_cast<std::size_t>(i)] =
+            static_cast<char>((count >> (8 * (3 - i))) & 0xFF);
+    return std::move(image);
+}
+
+std::string buildMidiImage(const std::string& name, int16_t tempo, std::span<const Note> notes) {
+    MidiImageBuild build = startMidiImage(name, tempo, notes.size());
+    if (appendMidiNotes(build, notes) != notes.size())
+        throw std::invalid_argument("buildMidiImage: a MIDI key outside 0..127");
+    return finishMidiImage(build);
 }

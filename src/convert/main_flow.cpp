@@ -1,5 +1,6 @@
 #include "convert/main_flow.h"
 
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ namespace {
 // Below 4 the tempo divides by zero (0), is negative, or gives more
 // microseconds per quarter than the three tempo bytes hold (1..3).
 constexpr int16_t kLowestTempo = 4;
+
+// Score elements read at a time.
+constexpr std::size_t kNotesPerBatch = 256;
 
 void showUsage() {
     writeConsoleLine("CTV2MID - CONVERSIONE DA FILE .CTV (CANTOVA) A FILE .MID");
@@ -60,28 +64,41 @@ void runConverter() {
     // which also tells a missing file or one that is no file at all.
     const DosNameOnHost score = locateDosName(scoreName, NameMatch::ShortNameFirst);
     DosFile file = openHostForReading(score.hostPath(), scoreName);
-    std::vector<Note> notes(kMaxScoreElements);
-    const int64_t last = readScoreRecords(file, notes);
+    const int64_t last = lastElementIndexForLength(dosFileLength(file));
     if (last < 0)
         refuse(scoreName, "no header record (the file is shorter than 16 bytes)");
     if (last >= kMaxScoreElements)
         refuse(scoreName, std::to_string(last + 1) + " records, more than the " + std::to_string(kMaxScoreElements) +
                               " of a score");
-    const int16_t tempo = notes[0].value;
+
+    // Each note is needed once, in order: the score is read and its events
+    // built a batch at a time, so no more than a batch of it is held.
+    std::array<Note, kNotesPerBatch> batch;
+    std::size_t count = readScoreRecordBatch(file, last, 0, batch);
+    const int16_t tempo = batch[0].value;
     if (tempo < kLowestTempo)
         refuse(scoreName, "tempo " + std::to_string(tempo) + " in the header (it must be at least " +
                               std::to_string(kLowestTempo) + ")");
-    for (int64_t i = 1; i <= last; ++i) {
-        if (notes[i].rest != 0)
-            continue;
-        const int key = midiKey(notes[i]);
-        if (key < 0 || key > 127)
-            refuse(scoreName, "record " + std::to_string(i + 1) + ": MIDI key " + std::to_string(key) +
-                                  " outside 0..127 (step " + std::to_string(notes[i].step) + ")");
+    MidiImageBuild midi = startMidiImage(name, tempo, static_cast<std::size_t>(last));
+    // Elements first .. first + count - 1 are in the batch; the header came first.
+    int64_t first = 0;
+    std::size_t skip = 1;
+    while (count > 0) {
+        const std::span<const Note> notes = std::span(batch).first(count).subspan(skip);
+        const std::size_t taken = appendMidiNotes(midi, notes);
+        if (taken < notes.size()) {
+            const Note& note = notes[taken];
+            const int64_t record = first + static_cast<int64_t>(skip + taken) + 1;
+            refuse(scoreName, "record " + std::to_string(record) + ": MIDI key " + std::to_string(midiKey(note)) +
+                                  " outside 0..127 (step " + std::to_string(note.step) + ")");
+        }
+        first += static_cast<int64_t>(count);
+        skip = 0;
+        count = readScoreRecordBatch(file, last, first, batch);
     }
+    closeDosFile(file);
+    const std::string image = finishMidiImage(midi);
 
-    const std::string image =
-        buildMidiImage(name, tempo, std::span<const Note>(notes).subspan(1, static_cast<std::size_t>(last)));
     // The MIDI file is made again from its score in a moment: no sync.
     replaceHostFile(midiFileBeside(score), name + ".MID", image, WriteCare::Quick);
 }

@@ -88,26 +88,32 @@ int64_t readScoreRecords(const std::string& dosName, std::span<Note> notes, std:
 
 int64_t readScoreRecords(DosFile& file, std::span<Note> notes, std::span<std::string> texts) {
     const int64_t last = lastElementIndexForLength(dosFileLength(file));
-    const int64_t room = static_cast<int64_t>(notes.size()) - 1;
-    const int64_t count = std::min(last, room) + 1;
-    const auto textCount = static_cast<int64_t>(texts.size());
+    readScoreRecordBatch(file, last, 0, notes, texts);
+    closeDosFile(file);
+    return last;
+}
+
+std::size_t readScoreRecordBatch(DosFile& file, int64_t last, int64_t first, std::span<Note> notes,
+                                 std::span<std::string> texts) {
+    if (first > last)
+        return 0;
+    const auto count = static_cast<std::size_t>(std::min<int64_t>(last - first + 1, std::ssize(notes)));
     uint8_t buffer[kRecordsPerRead * kRecordBytes];
-    for (int64_t first = 0; first < count; first += static_cast<int64_t>(kRecordsPerRead)) {
-        const auto records = static_cast<std::size_t>(std::min<int64_t>(count - first, kRecordsPerRead));
+    for (std::size_t done = 0; done < count; done += kRecordsPerRead) {
+        const std::size_t records = std::min(count - done, kRecordsPerRead);
         const std::size_t wanted = records * kRecordBytes;
-        const std::size_t got = readBytesInto(file, first * kRecordBytes, buffer, wanted);
+        const int64_t offset = (first + static_cast<int64_t>(done)) * kRecordBytes;
+        const std::size_t got = readBytesInto(file, offset, buffer, wanted);
         // What lies beyond the end of the file reads as 0.
         std::memset(buffer + got, 0, wanted - got);
         for (std::size_t k = 0; k < records; ++k) {
-            const int64_t i = first + static_cast<int64_t>(k);
             const uint8_t* record = buffer + k * kRecordBytes;
-            notes[i] = noteAt(record);
-            if (i < textCount)
-                texts[i] = textAt(record);
+            notes[done + k] = noteAt(record);
+            if (done + k < texts.size())
+                texts[done + k] = textAt(record);
         }
     }
-    closeDosFile(file);
-    return last;
+    return count;
 }
 
 std::string encodeScoreImage(std::span<const Note> notes, std::span<const std::string> texts) {

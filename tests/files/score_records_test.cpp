@@ -107,6 +107,30 @@ TEST_F(ScoreFileTest, AFullScoreReadsEveryRecordInPlaceUpToAPartialLastOne) {
     EXPECT_EQ(readTexts[4000], "T4000   ");
 }
 
+TEST_F(ScoreFileTest, BatchesFromAnyElementReadTheSameNotesAsTheWholeFile) {
+    std::vector<Note> written;
+    for (int i = 0; i <= 700; ++i)
+        written.push_back(
+            Note{static_cast<int16_t>(i), static_cast<int16_t>(i * 3), 0, 0, 0, static_cast<int16_t>(-i)});
+    const std::string bytes = encodeScoreImage(written);
+    writeHostFile("parts.ctv", bytes.substr(0, bytes.size() - 12));  // the last record keeps its note
+    DosFile file = openForReading("PARTS.CTV");
+    const int64_t last = lastElementIndexForLength(dosFileLength(file));
+    ASSERT_EQ(last, 700);
+    std::vector<Note> batch(300);
+    std::vector<Note> read;
+    for (int64_t first = 0; first <= last;) {
+        const std::size_t count = readScoreRecordBatch(file, last, first, batch);
+        ASSERT_GT(count, 0u);
+        read.insert(read.end(), batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(count));
+        first += static_cast<int64_t>(count);
+    }
+    EXPECT_EQ(readScoreRecordBatch(file, last, last + 1, batch), 0u);
+    ASSERT_EQ(read.size(), 701u);
+    for (std::size_t i = 0; i <= 700; ++i)
+        ASSERT_EQ(read[i], written[i]) << i;
+}
+
 TEST_F(ScoreFileTest, StopsWhereTheArrayEndsButReportsTheFullCount) {
     std::vector<Note> written(6, Note{1, 2, 3, 4, 5, 6});
     writeHostFile("long.ctv", encodeScoreImage(written));
