@@ -77,14 +77,12 @@ std::size_t appendMidiNotes(MidiImageBuild& build, std::span<const Note> notes) 
         char* at = begin + start;
         for (std::size_t k = 0; k < count; ++k) {
             const Note& note = notes[first + k];
-            if (note.rest == 0) {
-                const int key = midiKey(note);
-                if (key < 0 || key > 127) {
-                    image.resize(static_cast<std::size_t>(at - begin));
-                    return first + k;
-                }
+            const int key = midiKey(note);  // 24 for a rest, which has no events
+            if (key < 0 || key > 127) {
+                image.resize(static_cast<std::size_t>(at - begin));
+                return first + k;
             }
-            at = putNoteEvents(at, note, build.tempo, build.pendingEighths);
+            at = putNoteEvents(at, note, key, build.tempo, build.pendingEighths);
         }
         image.resize(static_cast<std::size_t>(at - begin));
     }

@@ -13,25 +13,24 @@ constexpr char kVelocity = 0x40;
 
 }  // namespace
 
-char* putNoteEvents(char* at, const Note& note, int16_t tempo, int64_t& pendingEighths) {
+char* putNoteEvents(char* at, const Note& note, int key, int16_t tempo, int64_t& pendingEighths) {
     const int64_t length = midiTickEighths(note);
     if (note.rest != 0) {
         pendingEighths += length;
         return at;
     }
-    // The caller has refused keys outside 0..127.
-    const char key = static_cast<char>(midiKey(note));
+    const auto keyByte = static_cast<char>(key);
     // The gap of tempo / 8 ticks is tempo eighths; what is left must be
     // longer than tempo / 4 ticks.
     const int64_t shortened = length - tempo;
     const int64_t sound = shortened > 2 * int64_t{tempo} ? shortened : length;
     at = putVarLenOfEighths(at, pendingEighths);
     *at++ = kNoteOn;
-    *at++ = key;
+    *at++ = keyByte;
     *at++ = kVelocity;
     at = putVarLenOfEighths(at, sound);
     *at++ = kNoteOff;
-    *at++ = key;
+    *at++ = keyByte;
     *at++ = kVelocity;
     pendingEighths = length - sound;
     return at;
@@ -45,7 +44,7 @@ std::string encodeNote(const Note& note, int16_t tempo, double& pendingDelta) {
     if (static_cast<double>(eighths) != pendingDelta * 8)
         throw std::invalid_argument("encodeNote: the ticks owed are no whole number of eighths");
     char bytes[kNoteEventBytes];
-    const char* end = putNoteEvents(bytes, note, tempo, eighths);
+    const char* end = putNoteEvents(bytes, note, midiKey(note), tempo, eighths);
     pendingDelta = static_cast<double>(eighths) / 8;
     return std::string(bytes, static_cast<std::size_t>(end - bytes));
 }

@@ -21,5 +21,7 @@ std::string encodeNote(const Note& note, int16_t tempo, double& pendingDelta);
 constexpr std::size_t kNoteEventBytes = 2 * (kVarLenOfEighthsBytes + 3);
 
 // The same bytes written at `at`, which has room for kNoteEventBytes, with
-// the ticks owed counted in eighths (midiTickEighths); returns their end.
-char* putNoteEvents(char* at, const Note& note, int16_t tempo, int64_t& pendingEighths);
+// the ticks owed counted in eighths (midiTickEighths) and the note's MIDI
+// key worked out by the caller, which has refused one outside 0..127;
+// returns their end.
+char* putNoteEvents(char* at, const Note& note, int key, int16_t tempo, int64_t& pendingEighths);
