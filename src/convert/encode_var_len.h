@@ -1,6 +1,7 @@
 #pragma once
 // MIDI variable-length quantities from a real number of ticks.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,7 +39,9 @@ inline char* putVarLenOfEighths(char* at, int64_t eighths) {
     // Up to four groups, put in order without a branch on how many there
     // are: the deltas of a melody change length from note to note.
     const auto value = static_cast<uint32_t>(whole);
-    const int groups = 1 + (value >= 1u << 7 ? 1 : 0) + (value >= 1u << 14 ? 1 : 0) + (value >= 1u << 21 ? 1 : 0);
+    // From the count of bits, which the compiler cannot turn back into
+    // branches on the value as it does with comparisons.
+    const auto groups = static_cast<int>((std::bit_width(value | 1u) + 6) / 7);
     // Group k (counted from the lowest) in byte k, the top bit set in all
     // groups above the lowest.
     uint32_t spread =
