@@ -300,14 +300,17 @@ void replaceHostFile(const std::string& hostPathOfName, const std::string& dosNa
                      WriteCare care) {
     std::string hostPath = hostPathOfName;
     struct stat old {};
-    if (hostLstat(hostPath, old) == 0 && S_ISLNK(old.st_mode)) {
+    // A name that is no link needs no second look.
+    int found = hostLstat(hostPath, old);
+    if (found == 0 && S_ISLNK(old.st_mode)) {
         if (char* target = ::realpath(hostPath.c_str(), nullptr)) {
             hostPath = target;
             std::free(target);
         }
+        found = hostStat(hostPath, old);
     }
     bool oldExists = false;
-    if (hostStat(hostPath, old) == 0) {
+    if (found == 0) {
         refuseUnlessFile(old.st_mode, dosName);
         // No write bit at all is DOS's read-only attribute, which binds root
         // too; otherwise the kernel judges for this user. The directory's
