@@ -11,8 +11,7 @@
 
 namespace {
 
-// Notes encoded between two resizes of the image: room for the longest
-// events of a batch is made at once and cut back to what they took.
+// Notes whose events are put together before they join the image.
 constexpr std::size_t kNotesPerBatch = 256;
 
 // The room that the events of most melodies fit in: both deltas of up to
@@ -68,23 +67,23 @@ MidiImageBuild startMidiImage(const std::string& name, int16_t tempo, std::size_
 }
 
 std::size_t appendMidiNotes(MidiImageBuild& build, std::span<const Note> notes) {
-    std::string& image = build.image;
+    // The events of a batch go to the stack, where the record reader's buffer
+    // has been, and join the image in one piece: room in the image itself
+    // would be zero-filled before it is written.
+    char events[kNotesPerBatch * kNoteEventBytes];
     for (std::size_t first = 0; first < notes.size(); first += kNotesPerBatch) {
         const std::size_t count = std::min(kNotesPerBatch, notes.size() - first);
-        const std::size_t start = image.size();
-        image.resize(start + count * kNoteEventBytes);
-        char* const begin = image.data();
-        char* at = begin + start;
+        char* at = events;
         for (std::size_t k = 0; k < count; ++k) {
             const Note& note = notes[first + k];
             const int key = midiKey(note);  // 24 for a rest, which has no events
             if (key < 0 || key > 127) {
-                image.resize(static_cast<std::size_t>(at - begin));
+                build.image.append(events, static_cast<std::size_t>(at - events));
                 return first + k;
             }
             at = putNoteEvents(at, note, key, build.tempo, build.pendingEighths);
         }
-        image.resize(static_cast<std::size_t>(at - begin));
+        build.image.append(events, static_cast<std::size_t>(at - events));
     }
     return notes.size();
 }
@@ -92,11 +91,12 @@ std::size_t appendMidiNotes(MidiImageBuild& build, std::span<const Note> notes) 
 std::string finishMidiImage(MidiImageBuild& build) {
     std::string& image = build.image;
     // The end of the track, after the gap and the rests left over.
-    const std::size_t end = image.size();
-    image.resize(end + kVarLenOfEighthsBytes);
-    image.resize(static_cast<std::size_t>(putVarLenOfEighths(image.data() + end, build.pendingEighths) - image.data()));
-    image += "\xFF\x2F";
-    image += '\0';
+    char end[kVarLenOfEighthsBytes + 3];
+    char* at = putVarLenOfEighths(end, build.pendingEighths);
+    *at++ = '\xFF';
+    *at++ = '\x2F';
+    *at++ = '\0';
+    image.append(end, static_cast<std::size_t>(at - end));
 
     // All four bytes of the length, so a track beyond 65,535 bytes is still right.
     const std::size_t count = image.size() - (build.trackLengthAt + 3);
