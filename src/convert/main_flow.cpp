@@ -3,7 +3,6 @@
 #include <array>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "convert/build_midi_image.h"
 #include "convert/command_word.h"

@@ -37,7 +37,7 @@ int64_t readScoreRecords(const std::string& dosName, std::span<Note> notes, std:
 // The same from a file opened for reading, which it closes.
 int64_t readScoreRecords(DosFile& file, std::span<Note> notes, std::span<std::string> texts = {});
 
-// Part of the same: elements first, first + 1, ... of a file opened for
+// A piece of the same: elements first, first + 1, ... of a file opened for
 // reading whose last element is `last` (lastElementIndexForLength), into
 // notes (and texts, when given) from their start, as many as notes holds and
 // the file has. Returns how many were read, 0 from first = last + 1 on; the
