@@ -1,10 +1,12 @@
 #!/bin/bash
 # Times ctv2mid converting a 4,000-note score against a bare process start
 # (/bin/true) and against abc2midi converting the same melody written in ABC.
-# The commands run in turn in the same run, and each figure is a ratio of
-# medians of the wall time. (How the cost grows with the notes is
-# convert_growth_bench's.) The output's replace is atomic but not synced:
-# the MIDI file is made again from its score in a moment.
+# The commands run in rounds in the same run, each round in a fresh random
+# order, so that none always follows another one's disk writes; each figure
+# is a ratio of medians of the wall time of the whole process. (How the cost
+# grows with the notes is convert_growth_bench's.) The output's replace is
+# atomic but not synced: the MIDI file is made again from its score in a
+# moment.
 #
 # Prints FIGURE<TAB>name<TAB>value<TAB>anchor<TAB>goal<TAB>pass|fail lines
 # (bench/run_all.sh collects them). Exits non-zero, printing no figure, when
@@ -24,7 +26,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 "$python" - "$ctv2mid" "$runs" <<'PY'
-import os, random, statistics, struct, sys, time
+import os, random, shutil, statistics, struct, sys, time
 
 ctv2mid, runs = sys.argv[1], int(sys.argv[2])
 random.seed(1994)
@@ -66,10 +68,12 @@ with open("bench.abc", "w") as out:
     for i in range(0, len(body), 16):
         out.write(" ".join(body[i:i + 16]) + "\n")
 
+# Every program by its full path: a search of PATH would charge the one
+# found last for the failed starts before it.
 commands = {
     "true": ["/bin/true"],
     "4000": [ctv2mid, "BENCH"],
-    "abc2midi": ["abc2midi", "bench.abc", "-o", "bench_abc.mid"],
+    "abc2midi": [shutil.which("abc2midi"), "bench.abc", "-o", "bench_abc.mid"],
 }
 null = os.open(os.devnull, os.O_RDWR)
 actions = [(os.POSIX_SPAWN_DUP2, null, 0), (os.POSIX_SPAWN_DUP2, null, 1), (os.POSIX_SPAWN_DUP2, null, 2)]
@@ -77,7 +81,7 @@ actions = [(os.POSIX_SPAWN_DUP2, null, 0), (os.POSIX_SPAWN_DUP2, null, 1), (os.P
 def run_once(command):
     start = time.perf_counter()
     try:
-        pid = os.posix_spawnp(command[0], command, os.environ, file_actions=actions)
+        pid = os.posix_spawn(command[0], command, os.environ, file_actions=actions)
     except OSError as error:
         sys.exit(f"{command[0]} did not start: {error}")
     _, status = os.waitpid(pid, 0)
@@ -87,17 +91,20 @@ def run_once(command):
     return elapsed * 1000
 
 wall = {name: [] for name in commands}
-for name, command in commands.items():  # warm up the page cache
-    run_once(command)
-for _ in range(runs):
+for _ in range(3):  # warm up the page cache, and make the old outputs
     for name, command in commands.items():
-        wall[name].append(run_once(command))
+        run_once(command)
+order = list(commands)
+for _ in range(runs):
+    random.shuffle(order)
+    for name in order:
+        wall[name].append(run_once(commands[name]))
 for output, least in [("BENCH.MID", 4000), ("bench_abc.mid", 4000)]:
     if not os.path.exists(output) or os.path.getsize(output) < 30 + 6 * least:
         sys.exit(f"{output} is missing or too short")
 
 ms = {name: statistics.median(values) for name, values in wall.items()}
-print(f"{runs} runs of each, in turn; median wall time per run:")
+print(f"{runs} rounds of one run of each, in random order; median wall time per run:")
 for name, command in commands.items():
     print(f"  {' '.join(os.path.basename(part) for part in command):34s} {ms[name]:7.3f} ms")
 print(f"  BENCH.MID {os.path.getsize('BENCH.MID')} bytes, bench_abc.mid {os.path.getsize('bench_abc.mid')} bytes")

@@ -63,3 +63,17 @@ std::string encodeVarLen(double value) {
     appendVarLen(bytes, value);
     return bytes;
 }
+
+void refuseNegativeEighths() {
+    throw std::invalid_argument("encodeVarLen: not a non-negative number");
+}
+
+char* putLongQuantity(char* at, uint64_t whole) {
+    int groups = 1;
+    for (uint64_t rest = whole >> 7; rest != 0; rest >>= 7)
+        ++groups;
+    for (int group = groups - 1; group > 0; --group)
+        *at++ = static_cast<char>(0x80 | ((whole >> (7 * group)) & 0x7F));
+    *at++ = static_cast<char>(whole & 0x7F);
+    return at;
+}

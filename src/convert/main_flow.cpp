@@ -2,11 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "cli/standard_output.h"
 #include "convert/build_midi_image.h"
@@ -52,39 +52,45 @@ std::string midiFileBeside(const DosNameOnHost& score) {
     throw ScoreRefused(scoreName + ": " + reason);
 }
 
-struct CheckedScore {
-    std::vector<Note> notes = std::vector<Note>(kMaxScoreElements);
-    int64_t last = -1;
-    int16_t tempo = 0;
-};
+// Score elements read at a time.
+constexpr std::size_t kNotesPerBatch = 256;
 
-// Reads the score and refuses one that makes no sound MIDI file.
-CheckedScore readCheckedScore(DosFile& file, const std::string& scoreName) {
-    CheckedScore score;
-    score.last = readScoreRecords(file, score.notes);
-    if (score.last < 0)
+// Reads the score and builds its MIDI image, refusing a score that makes no
+// sound MIDI file. Each note is needed once, in order: the score is read and
+// its events built a batch at a time, so no more than a batch of it is held.
+std::string midiImage(DosFile& file, const std::string& scoreName, const std::string& trackName,
+                      const MidiSignatures& signatures) {
+    const int64_t last = lastElementIndexForLength(dosFileLength(file));
+    if (last < 0)
         refuse(scoreName, "no header record (the file is shorter than 16 bytes)");
-    if (score.last >= kMaxScoreElements)
-        refuse(scoreName, std::to_string(score.last + 1) + " records, more than the " +
-                              std::to_string(kMaxScoreElements) + " of a score");
-    score.tempo = score.notes[0].value;
-    if (score.tempo < kLowestTempo)
-        refuse(scoreName, "tempo " + std::to_string(score.tempo) + " in the header (it must be at least " +
+    if (last >= kMaxScoreElements)
+        refuse(scoreName, std::to_string(last + 1) + " records, more than the " + std::to_string(kMaxScoreElements) +
+                              " of a score");
+    std::array<Note, kNotesPerBatch> batch;
+    std::size_t count = readScoreRecordBatch(file, last, 0, batch);
+    const int16_t tempo = batch[0].value;
+    if (tempo < kLowestTempo)
+        refuse(scoreName, "tempo " + std::to_string(tempo) + " in the header (it must be at least " +
                               std::to_string(kLowestTempo) + ")");
-    for (int64_t i = 1; i <= score.last; ++i) {
-        if (score.notes[i].rest != 0)
-            continue;
-        const int key = midiKey(score.notes[i]);
-        if (key < 0 || key > 127)
-            refuse(scoreName, "record " + std::to_string(i + 1) + ": MIDI key " + std::to_string(key) +
-                                  " outside 0..127 (step " + std::to_string(score.notes[i].step) + ")");
+    MidiImageBuild midi = startMidiImage(trackName, tempo, static_cast<std::size_t>(last));
+    // Elements first .. first + count - 1 are in the batch; the header came first.
+    int64_t first = 0;
+    std::size_t skip = 1;
+    while (count > 0) {
+        const std::span<const Note> notes = std::span(batch).first(count).subspan(skip);
+        const std::size_t taken = appendMidiNotes(midi, notes);
+        if (taken < notes.size()) {
+            const Note& note = notes[taken];
+            const int64_t record = first + static_cast<int64_t>(skip + taken) + 1;
+            refuse(scoreName, "record " + std::to_string(record) + ": MIDI key " + std::to_string(midiKey(note)) +
+                                  " outside 0..127 (step " + std::to_string(note.step) + ")");
+        }
+        first += static_cast<int64_t>(count);
+        skip = 0;
+        count = readScoreRecordBatch(file, last, first, batch);
     }
-    return score;
-}
-
-std::string midiImage(const std::string& trackName, const CheckedScore& score, const MidiSignatures& signatures) {
-    std::string image = buildMidiImage(
-        trackName, score.tempo, std::span<const Note>(score.notes).subspan(1, static_cast<std::size_t>(score.last)));
+    closeDosFile(file);
+    std::string image = finishMidiImage(midi);
     applySignatures(image, signatures);
     return image;
 }
@@ -141,7 +147,7 @@ void convertDosName(const std::string& name, const OutputTarget& output, const M
     // which also tells a missing file or one that is no file at all.
     const DosNameOnHost score = locateDosName(scoreName, NameMatch::ShortNameFirst);
     DosFile file = openHostForReading(score.hostPath(), scoreName);
-    const std::string image = midiImage(name, readCheckedScore(file, scoreName), signatures);
+    const std::string image = midiImage(file, scoreName, name, signatures);
     deliver(
         image, output, [&] { return midiFileBeside(score); }, name + ".MID", score.hostPath(), scoreName);
 }
@@ -162,7 +168,7 @@ std::string trackNameFor(const std::string& hostPath) {
 
 void convertHostFile(const std::string& hostPath, const OutputTarget& output, const MidiSignatures& signatures) {
     DosFile file = openHostForReading(hostPath, hostPath);
-    const std::string image = midiImage(trackNameFor(hostPath), readCheckedScore(file, hostPath), signatures);
+    const std::string image = midiImage(file, hostPath, trackNameFor(hostPath), signatures);
     const std::string beside = hostFileBeside(hostPath, "mid");
     deliver(
         image, output, [&] { return beside; }, beside, hostPath, hostPath);

@@ -2,13 +2,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 constexpr int kNoteBytes = 12;
 
-int16_t readLittleEndian(const RecordBytes& record, int offset) {
-    return static_cast<int16_t>(static_cast<uint16_t>(record[offset] | (record[offset + 1] << 8)));
+// Records read at a time: a whole score is 4,001 of them (125 KB), of which
+// the converter keeps 12 bytes each, so it goes through a small buffer
+// rather than into memory of its own.
+constexpr std::size_t kRecordsPerRead = 256;
+
+int16_t readLittleEndian(const uint8_t* bytes) {
+    return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
+}
+
+Note noteAt(const uint8_t* record) {
+    Note note;
+    note.step = readLittleEndian(record);
+    note.value = readLittleEndian(record + 2);
+    note.dots = readLittleEndian(record + 4);
+    note.accidental = readLittleEndian(record + 6);
+    note.rest = readLittleEndian(record + 8);
+    note.reserved = readLittleEndian(record + 10);
+    return note;
+}
+
+std::string textAt(const uint8_t* record) {
+    const char* text = reinterpret_cast<const char*>(record + kNoteBytes);
+    std::size_t length = kScoreTextBytes;
+    while (length > 0 && text[length - 1] == ' ')
+        --length;
+    // Blanks go before the cut at a zero byte: "ab", zeros, blanks keeps "ab".
+    const void* zero = std::memchr(text, '\0', length);
+    if (zero != nullptr)
+        length = static_cast<std::size_t>(static_cast<const char*>(zero) - text);
+    return std::string(text, length);
 }
 
 void writeLittleEndian(RecordBytes& record, int offset, int16_t value) {
@@ -31,23 +60,11 @@ int64_t lastElementIndexForLength(int64_t lengthBytes) {
 }
 
 Note decodeRecordNote(const RecordBytes& record) {
-    Note note;
-    note.step = readLittleEndian(record, 0);
-    note.value = readLittleEndian(record, 2);
-    note.dots = readLittleEndian(record, 4);
-    note.accidental = readLittleEndian(record, 6);
-    note.rest = readLittleEndian(record, 8);
-    note.reserved = readLittleEndian(record, 10);
-    return note;
+    return noteAt(record.data());
 }
 
 std::string decodeRecordText(const RecordBytes& record) {
-    std::string text(record.begin() + kNoteBytes, record.end());
-    text = withoutTrailingBlanks(text);
-    auto zero = text.find('\0');
-    if (zero != std::string::npos)
-        text.resize(zero);
-    return text;
+    return textAt(record.data());
 }
 
 RecordBytes encodeRecord(const Note& note, const std::string& text) {
@@ -71,23 +88,32 @@ int64_t readScoreRecords(const std::string& dosName, std::span<Note> notes, std:
 
 int64_t readScoreRecords(DosFile& file, std::span<Note> notes, std::span<std::string> texts) {
     const int64_t last = lastElementIndexForLength(dosFileLength(file));
-    const int64_t room = static_cast<int64_t>(notes.size()) - 1;
-    const int64_t count = std::min(last, room) + 1;
-    // One read for all records; what lies beyond the end reads as 0.
-    const std::string bytes =
-        count > 0 ? readBytesAt(file, 0, static_cast<std::size_t>(count) * kRecordBytes) : std::string();
-    for (int64_t i = 0; i < count; ++i) {
-        RecordBytes record{};
-        const std::size_t start = static_cast<std::size_t>(i) * kRecordBytes;
-        if (start < bytes.size())
-            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(start),
-                        std::min<std::size_t>(kRecordBytes, bytes.size() - start), record.begin());
-        notes[i] = decodeRecordNote(record);
-        if (i < static_cast<int64_t>(texts.size()))
-            texts[i] = decodeRecordText(record);
-    }
+    readScoreRecordBatch(file, last, 0, notes, texts);
     closeDosFile(file);
     return last;
+}
+
+std::size_t readScoreRecordBatch(DosFile& file, int64_t last, int64_t first, std::span<Note> notes,
+                                 std::span<std::string> texts) {
+    if (first > last)
+        return 0;
+    const auto count = static_cast<std::size_t>(std::min<int64_t>(last - first + 1, std::ssize(notes)));
+    uint8_t buffer[kRecordsPerRead * kRecordBytes];
+    for (std::size_t done = 0; done < count; done += kRecordsPerRead) {
+        const std::size_t records = std::min(count - done, kRecordsPerRead);
+        const std::size_t wanted = records * kRecordBytes;
+        const int64_t offset = (first + static_cast<int64_t>(done)) * kRecordBytes;
+        const std::size_t got = readBytesInto(file, offset, buffer, wanted);
+        // What lies beyond the end of the file reads as 0.
+        std::memset(buffer + got, 0, wanted - got);
+        for (std::size_t k = 0; k < records; ++k) {
+            const uint8_t* record = buffer + k * kRecordBytes;
+            notes[done + k] = noteAt(record);
+            if (done + k < texts.size())
+                texts[done + k] = textAt(record);
+        }
+    }
+    return count;
 }
 
 std::string encodeScoreImage(std::span<const Note> notes, std::span<const std::string> texts) {

@@ -37,6 +37,14 @@ int64_t readScoreRecords(const std::string& dosName, std::span<Note> notes, std:
 // The same from a file opened for reading, which it closes.
 int64_t readScoreRecords(DosFile& file, std::span<Note> notes, std::span<std::string> texts = {});
 
+// A piece of the same: elements first, first + 1, ... of a file opened for
+// reading whose last element is `last` (lastElementIndexForLength), into
+// notes (and texts, when given) from their start, as many as notes holds and
+// the file has. Returns how many were read, 0 from first = last + 1 on; the
+// file stays open. For a reader that holds one batch of the score at a time.
+std::size_t readScoreRecordBatch(DosFile& file, int64_t last, int64_t first, std::span<Note> notes,
+                                 std::span<std::string> texts = {});
+
 // The bytes of a score file holding these elements (texts may be shorter
 // than notes: missing ones are blank).
 std::string encodeScoreImage(std::span<const Note> notes, std::span<const std::string> texts = {});

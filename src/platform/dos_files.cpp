@@ -255,6 +255,13 @@ std::string readBytesAt(DosFile& file, int64_t offset, std::size_t count) {
     return bytes;
 }
 
+std::size_t readBytesInto(DosFile& file, int64_t offset, uint8_t* bytes, std::size_t count) {
+    const ssize_t got = hostReadUpTo(file.descriptor(), bytes, count, static_cast<off_t>(offset));
+    if (got < 0)
+        failFromErrno(errno, file.dosName());
+    return static_cast<std::size_t>(got);
+}
+
 void writeRecord(DosFile& file, int64_t recordNumber, const RecordBytes& record) {
     if (!hostWriteAllAt(file.descriptor(), record.data(), record.size(), recordOffset(recordNumber, file.dosName())))
         failFromErrno(errno, file.dosName());

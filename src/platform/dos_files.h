@@ -52,6 +52,9 @@ void writeRecord(DosFile& file, int64_t recordNumber, const RecordBytes& record)
 
 // Up to count bytes from an offset; fewer where the file ends.
 std::string readBytesAt(DosFile& file, int64_t offset, std::size_t count);
+// The same into the caller's buffer, for reading a file a piece at a time;
+// returns the number of bytes read.
+std::size_t readBytesInto(DosFile& file, int64_t offset, uint8_t* bytes, std::size_t count);
 
 // The file's length in bytes.
 int64_t dosFileLength(DosFile& file);

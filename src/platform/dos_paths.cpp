@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <set>
 
 #include "platform/ascii_case.h"
@@ -305,10 +305,13 @@ DosNameOnHost locateDosName(const std::string& dosName, NameMatch match) {
     if (fromRoot) {
         current = "/";
     } else {
-        std::error_code error;
-        current = std::filesystem::current_path(error).string();
-        if (error)
+        // getcwd itself: std::filesystem would bring its path and locale
+        // machinery into the converter, a third of its start-up page faults.
+        char* here = ::getcwd(nullptr, 0);
+        if (here == nullptr)
             platformFailure(FailureKind::PathNotFound, dosName);
+        current = here;
+        std::free(here);
     }
     for (std::size_t i = 0; i < components.size(); ++i) {
         const std::string& component = components[i];

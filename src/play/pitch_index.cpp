@@ -4,17 +4,14 @@ namespace {
 
 constexpr int kDegreeSemitones[7] = {0, 2, 4, 5, 7, 9, 11};  // DO RE MI FA SOL LA SI
 
+// Offsets by accidental code: none, sharp, natural, flat, double flat. A
+// lookup rather than a switch, since the accidentals of a melody follow no
+// pattern a branch could learn.
+constexpr int kAccidentalOffsets[5] = {0, 1, 0, -1, -2};
+
 int accidentalOffset(int16_t accidental) {
-    switch (accidental) {
-        case 1:
-            return 1;  // sharp
-        case 3:
-            return -1;  // flat
-        case 4:
-            return -2;  // double flat
-        default:
-            return 0;  // none, natural, or an unknown code
-    }
+    const auto code = static_cast<uint16_t>(accidental);
+    return code < 5 ? kAccidentalOffsets[code] : 0;  // an unknown code has none
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
+#include "convert/encode_var_len.h"
 #include "convert/midi_bytes.h"
+#include "convert/midi_key.h"
+#include "convert/midi_ticks.h"
 
 namespace {
 
@@ -79,6 +83,63 @@ TEST(BuildMidiImage, FourThousandNotesPassThe32KLimitWithAFourByteTrackLength) {
               asHex(std::string{static_cast<char>(count >> 24), static_cast<char>((count >> 16) & 0xFF),
                                 static_cast<char>((count >> 8) & 0xFF), static_cast<char>(count & 0xFF)}));
     EXPECT_EQ(image.substr(image.size() - 3), hexBytes("FF 2F 00"));
+}
+
+// The note events by the reals of the rules: lengths in ticks, a gap of
+// tempo / 8 ticks, and each delta written by encodeVarLen.
+std::string eventsByTheTicks(int16_t tempo, const std::vector<Note>& notes) {
+    std::string events;
+    double pending = 0;
+    for (const Note& each : notes) {
+        const double length = midiTicks(each);
+        if (each.rest != 0) {
+            pending += length;
+            continue;
+        }
+        const char key = static_cast<char>(midiKey(each));
+        double sound = length - tempo / 8.0;
+        if (!(sound > tempo / 4.0))
+            sound = length;
+        events += encodeVarLen(pending) + std::string{'\x90', key, 0x40};
+        events += encodeVarLen(sound) + std::string{'\x80', key, 0x40};
+        pending = length - sound;
+    }
+    return events + encodeVarLen(pending);
+}
+
+// Melodies of every kind, damaged fields included (the converter refuses only
+// keys outside 0..127), at tempos from the lowest the converter takes to the
+// highest a header holds: the whole numbers of eighths it counts in must give
+// the events of the reals.
+TEST(BuildMidiImage, EventsAreThoseOfTheTicksAtAnyTempo) {
+    std::mt19937 random(1994);
+    auto pick = [&random](int low, int high) {
+        return static_cast<int16_t>(std::uniform_int_distribution<int>(low, high)(random));
+    };
+    // 16, 64, 128 and 256 leave some note exactly tempo / 4 ticks when shortened.
+    const int16_t tempos[] = {4, 5, 7, 16, 30, 60, 64, 90, 100, 120, 128, 133, 250, 256, 1000, 4096, 32767};
+    for (int16_t tempo : tempos) {
+        for (int round = 0; round < 12; ++round) {
+            const int count = round == 0 ? 4000 : pick(0, 600);
+            const int restShare = round % 4 == 3 ? 90 : 15;  // some melodies mostly rests
+            std::vector<Note> notes;
+            while (static_cast<int>(notes.size()) < count) {
+                Note each{pick(1, 50), pick(-2, 11), pick(-1, 3), pick(-1, 6), 0, pick(-5, 5)};
+                if (pick(1, 100) <= restShare)
+                    each.rest = pick(1, 3) == 1 ? pick(1, 9) : int16_t{-1};
+                if (each.rest == 0 && midiKey(each) > 127)
+                    continue;
+                notes.push_back(each);
+            }
+            const std::string name = "MELODIA";
+            const std::string image = buildMidiImage(name, tempo, notes);
+            const std::size_t fixed = 73 + name.size();
+            ASSERT_GE(image.size(), fixed + 4);
+            ASSERT_EQ(asHex(image.substr(fixed, image.size() - fixed - 3)), asHex(eventsByTheTicks(tempo, notes)))
+                << "tempo " << tempo << ", melody " << round;
+            ASSERT_EQ(image.substr(image.size() - 3), hexBytes("FF 2F 00"));
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <stdexcept>
+
 #include "convert/midi_bytes.h"
 #include "convert/midi_key.h"
 #include "convert/midi_ticks.h"
@@ -66,6 +69,16 @@ TEST(EncodeNote, ShortNotesKeepTheirWholeLength) {
     EXPECT_EQ(pending, 11.25);
     pending = 0;
     EXPECT_EQ(asHex(encodeNote(note(15, 0), 90, pending)), "00 90 3C 40 00 80 3C 40");  // an unknown value
+}
+
+TEST(EncodeNote, TicksOwedMustBeWholeEighths) {
+    for (double owed : {0.1, 11.3, -0.125, std::numeric_limits<double>::quiet_NaN(), 0x1p60}) {
+        double pending = owed;
+        EXPECT_THROW(encodeNote(note(15, 4), 90, pending), std::invalid_argument) << owed;
+    }
+    double pending = 0.125;  // the finest a gap can leave, at an odd tempo; 180.625 is written as 181
+    EXPECT_EQ(asHex(encodeNote(note(15, 4), 91, pending)), "01 90 3C 40 81 35 80 3C 40");
+    EXPECT_EQ(pending, 11.375);
 }
 
 }  // namespace

@@ -174,6 +174,50 @@ TEST(EncodeVarLen, AnyFiniteNonNegativeDoubleIsWrittenAsBefore) {
     expectSameAsHalvingDigits(values);
 }
 
+// The converter counts ticks in eighths: each count must give the bytes of
+// the real number it stands for, through the four-byte quantities it writes
+// without a branch and the longer ones beyond. Counts that a double holds
+// exactly, so that the real number is the one the count stands for.
+TEST(EncodeVarLen, EighthsGiveTheBytesOfTheirTicks) {
+    std::vector<int64_t> counts;
+    for (int64_t eighths = 0; eighths < (1 << 20); ++eighths)
+        counts.push_back(eighths);
+    for (int bits = 3; bits < 62; ++bits) {
+        const int64_t power = int64_t{1} << bits;
+        for (int64_t offset = -17; offset <= 17; ++offset)
+            counts.push_back(power + offset);
+        counts.push_back(power + power / 2);
+    }
+    std::mt19937_64 random(4000);
+    for (int i = 0; i < 20'000; ++i)
+        counts.push_back(static_cast<int64_t>(random() >> (2 + random() % 62)));
+    std::erase_if(counts, [](int64_t eighths) {
+        return eighths < 0 || static_cast<int64_t>(static_cast<double>(eighths)) != eighths;
+    });
+    ASSERT_GT(counts.size(), 1'000'000u);
+    int differences = 0;
+    for (int64_t eighths : counts) {
+        // Room beyond the quantity, marked, to show it writes only the room.
+        char bytes[kVarLenOfEighthsBytes + 4];
+        std::memset(bytes, 0x55, sizeof bytes);
+        const char* end = putVarLenOfEighths(bytes, eighths);
+        const std::string actual(bytes, static_cast<std::size_t>(end - bytes));
+        const std::string expected = encodeVarLen(static_cast<double>(eighths) / 8);
+        if (actual != expected) {
+            ADD_FAILURE() << eighths << " eighths: " << asHex(actual) << ", the ticks give " << asHex(expected);
+            if (++differences == 10)
+                return;
+        }
+        ASSERT_EQ(bytes[kVarLenOfEighthsBytes], 0x55) << eighths;
+    }
+}
+
+TEST(EncodeVarLen, EighthsRefuseANegativeCount) {
+    char bytes[kVarLenOfEighthsBytes];
+    EXPECT_THROW(putVarLenOfEighths(bytes, -1), std::invalid_argument);
+    EXPECT_THROW(putVarLenOfEighths(bytes, std::numeric_limits<int64_t>::min()), std::invalid_argument);
+}
+
 TEST(EncodeVarLen, RefusesWhatIsNotANonNegativeNumber) {
     EXPECT_THROW(encodeVarLen(-1), std::invalid_argument);
     EXPECT_THROW(encodeVarLen(-0.25), std::invalid_argument);

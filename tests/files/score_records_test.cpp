@@ -80,6 +80,57 @@ TEST_F(ScoreFileTest, ReadsNotesAndTextsAndAPartialLastRecord) {
     EXPECT_EQ(notes[3], Note{});
 }
 
+TEST_F(ScoreFileTest, AFullScoreReadsEveryRecordInPlaceUpToAPartialLastOne) {
+    // Every record different, so one read into the wrong element or a buffer
+    // reused without being filled shows; the last record keeps 20 bytes:
+    // its note and eight bytes of its text.
+    std::vector<Note> written;
+    std::vector<std::string> texts;
+    for (int i = 0; i <= 4000; ++i) {
+        written.push_back(Note{static_cast<int16_t>(i), static_cast<int16_t>(-i), static_cast<int16_t>(i * 7),
+                               static_cast<int16_t>(i % 5), static_cast<int16_t>(i % 3 == 0 ? -1 : 0),
+                               static_cast<int16_t>(0x4000 + i)});
+        texts.push_back("T" + std::to_string(i));
+    }
+    const std::string bytes = encodeScoreImage(written, texts);
+    writeHostFile("full.ctv", bytes.substr(0, bytes.size() - 12));
+
+    std::vector<Note> notes(4001);
+    std::vector<std::string> readTexts(4001);
+    ASSERT_EQ(readScoreRecords("FULL.CTV", notes, readTexts), 4000);
+    for (int i = 0; i < 4000; ++i) {
+        ASSERT_EQ(notes[i], written[i]) << i;
+        ASSERT_EQ(readTexts[i], texts[i]) << i;
+    }
+    EXPECT_EQ(notes[4000], written[4000]);
+    // What is missing reads as 0, so the blanks before it are no trailing ones.
+    EXPECT_EQ(readTexts[4000], "T4000   ");
+}
+
+TEST_F(ScoreFileTest, BatchesFromAnyElementReadTheSameNotesAsTheWholeFile) {
+    std::vector<Note> written;
+    for (int i = 0; i <= 700; ++i)
+        written.push_back(
+            Note{static_cast<int16_t>(i), static_cast<int16_t>(i * 3), 0, 0, 0, static_cast<int16_t>(-i)});
+    const std::string bytes = encodeScoreImage(written);
+    writeHostFile("parts.ctv", bytes.substr(0, bytes.size() - 12));  // the last record keeps its note
+    DosFile file = openForReading("PARTS.CTV");
+    const int64_t last = lastElementIndexForLength(dosFileLength(file));
+    ASSERT_EQ(last, 700);
+    std::vector<Note> batch(300);
+    std::vector<Note> read;
+    for (int64_t first = 0; first <= last;) {
+        const std::size_t count = readScoreRecordBatch(file, last, first, batch);
+        ASSERT_GT(count, 0u);
+        read.insert(read.end(), batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(count));
+        first += static_cast<int64_t>(count);
+    }
+    EXPECT_EQ(readScoreRecordBatch(file, last, last + 1, batch), 0u);
+    ASSERT_EQ(read.size(), 701u);
+    for (std::size_t i = 0; i <= 700; ++i)
+        ASSERT_EQ(read[i], written[i]) << i;
+}
+
 TEST_F(ScoreFileTest, StopsWhereTheArrayEndsButReportsTheFullCount) {
     std::vector<Note> written(6, Note{1, 2, 3, 4, 5, 6});
     writeHostFile("long.ctv", encodeScoreImage(written));

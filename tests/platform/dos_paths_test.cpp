@@ -133,6 +133,18 @@ TEST_F(DosPathsTest, MissingDirectoryInListingIsPathNotFound) {
     }
 }
 
+// A name without a drive or root is relative to the current directory; when
+// that directory is gone, as when another program removed it, the name
+// leads nowhere, while a name from the root still works.
+TEST_F(DosPathsTest, ARelativeNameInARemovedDirectoryIsPathNotFound) {
+    fs::create_directory(root_ / "gone");
+    fs::current_path(root_ / "gone");
+    fs::remove(root_ / "gone");
+    EXPECT_EQ(failureOf("SONG.CTV"), FailureKind::PathNotFound);
+    EXPECT_EQ(hostPathForDosName("\\" + root_.relative_path().string()), root_.string());
+    fs::current_path(root_);
+}
+
 // Reading takes what a listing shows, aliases too; writing takes host names
 // only, so that a name that happens to be another file's alias never leads
 // onto that file.
