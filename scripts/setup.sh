@@ -21,7 +21,8 @@ test_packages+=(xfonts-base)
 test_packages+=(musescore3 lilypond)
 
 # The web edition: Debian's emscripten compiles it; Debian's chromium, driven
-# from node, tests it; python3's http.server serves it.
+# from node over the DevTools pipe (no npm), tests it; python3's http.server
+# serves it.
 web_packages=(emscripten nodejs chromium python3)
 
 install_packages() {
@@ -54,7 +55,6 @@ build() {
 # modules, whichever python3 and node come first on PATH.
 build_web() {
     install_packages "${build_packages[@]}" "${web_packages[@]}"
-    command -v npm >/dev/null || install_packages npm
     cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$root/build" -j"$jobs" --target make_cp437_font
     export EMSDK_PYTHON=/usr/bin/python3 NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
@@ -67,8 +67,7 @@ build_web() {
 # editor and converter (build/ must hold the test build).
 run_web_tests() {
     build_web
-    (cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error &&
-        CANTOVA_BUILD="$root/build" CANTOVA_SITE="$root/build-web/site" npm test)
+    CANTOVA_BUILD="$root/build" CANTOVA_SITE="$root/build-web/site" node "$root/tests/web/run.mjs"
 }
 
 case "$mode" in

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import * as devtools from './devtools.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -77,13 +77,18 @@ export async function startServer() {
 
 export async function launchBrowser() {
   const profile = scratchDir('profile');
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required',
+    // Screenshots in sRGB as the canvas drew them, no scroll bars taking room,
+    // no sound out of the machine, and pages in the background not slowed.
+    '--force-color-profile=srgb', '--hide-scrollbars', '--mute-audio', '--disable-background-timer-throttling',
+    '--disable-backgrounding-occluded-windows', '--disable-renderer-backgrounding', '--disable-dev-shm-usage',
+    '--disable-breakpad', '--disable-crash-reporter', '--disable-default-apps', '--disable-hang-monitor',
+    '--disable-popup-blocking', '--password-store=basic', '--use-mock-keychain'];
   // Chromium will not start as root with its sandbox; users are not root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
+  const browser = await devtools.launch({
     executablePath: chromiumPath(),
-    headless: true,
     userDataDir: profile,
     args,
     env: { ...process.env, TZ: 'UTC' },
