@@ -20,25 +20,7 @@ for tool in import compare cc; do
 done
 
 # What a window manager's close button sends: WM_DELETE_WINDOW.
-cat >"$work/close_window.c" <<'CSOURCE'
-#include <X11/Xlib.h>
-#include <stdlib.h>
-int main(int argc, char** argv) {
-    Display* d = XOpenDisplay(NULL);
-    if (!d || argc < 2) return 1;
-    XEvent e = {0};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = strtoul(argv[1], NULL, 0);
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = XInternAtom(d, "WM_DELETE_WINDOW", False);
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
-    XCloseDisplay(d);
-    return 0;
-}
-CSOURCE
-cc -o "$work/close_window" "$work/close_window.c" -lX11 2>"$work/cc.log" || fail "cannot build the close request: $(head -1 "$work/cc.log")"
+cc -o "$work/close_window" "$(dirname "${BASH_SOURCE[0]}")/../tests/scripts/close_window.c" -lX11 2>"$work/cc.log" || fail "cannot build the close request: $(head -1 "$work/cc.log")"
 
 # A score for the chooser to list, the same for the window and the headless
 # editor (each runs in a directory of its own).

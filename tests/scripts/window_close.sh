@@ -11,24 +11,7 @@ window_test_name=window_close
 source "$(dirname "${BASH_SOURCE[0]}")/window_common.bash"
 
 # What a window manager's close button sends: WM_DELETE_WINDOW.
-x_helper close_window -lX11 <<'CSOURCE'
-#include <X11/Xlib.h>
-#include <stdlib.h>
-int main(int argc, char** argv) {
-    Display* d = XOpenDisplay(NULL);
-    if (!d || argc < 2) return 1;
-    XEvent e = {0};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = strtoul(argv[1], NULL, 0);
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = XInternAtom(d, "WM_DELETE_WINDOW", False);
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
-    XCloseDisplay(d);
-    return 0;
-}
-CSOURCE
+x_helper close_window -lX11 <"$(dirname "${BASH_SOURCE[0]}")/close_window.c"
 close_window() { "$work/close_window" "$win"; }
 
 # The top-level windows standing over a window (transient for it): the

@@ -10,24 +10,7 @@ window_test_name=window_long_tone
 source "$(dirname "${BASH_SOURCE[0]}")/window_common.bash"
 python=$(command -v python3) || { echo "FAIL: python3 is not installed"; exit 1; }
 
-x_helper close_window -lX11 <<'CSOURCE'
-#include <X11/Xlib.h>
-#include <stdlib.h>
-int main(int argc, char** argv) {
-    Display* d = XOpenDisplay(NULL);
-    if (!d || argc < 2) return 1;
-    XEvent e = {0};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = strtoul(argv[1], NULL, 0);
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = XInternAtom(d, "WM_DELETE_WINDOW", False);
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
-    XCloseDisplay(d);
-    return 0;
-}
-CSOURCE
+x_helper close_window -lX11 <"$(dirname "${BASH_SOURCE[0]}")/close_window.c"
 
 # Tempo 1: LA4 and SOL4 as quarter notes, a minute each.
 "$python" "$source_dir/tests/scripts/convert_make_score.py" "$work/SLOW.CTV" 1 20:4 18:4
