@@ -137,6 +137,32 @@ mode_t newFileMode() {
 // overwritten, so it keeps its owner, group and mode by itself. There is no
 // copy elsewhere, so the old bytes are held in memory until the new ones are
 // synced (whatever the care asked for) and put back on any failure.
+// A file made again in a moment takes the old one's place by swapping the
+// two names and then removing the old file under the temporary's name: at
+// every moment the name holds a whole file, as with a rename over it. A
+// rename over an old file makes ext4 write the new bytes out at once
+// (auto_da_alloc), the cost of a sync that such a file does not need. False
+// where the file system cannot swap names, or the old file went meanwhile:
+// the caller renames instead.
+bool swapInto(const std::string& temporary, const std::string& hostPath, const std::string& dosName) {
+    if (hostExchange(temporary, hostPath) != 0) {
+        if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == ENOENT)
+            return false;
+        const int error = errno;
+        hostUnlink(temporary);
+        failFromErrno(error, dosName);
+    }
+    if (hostUnlink(temporary) != 0 && errno != ENOENT) {
+        // No temporary may stay behind: swapped back, it holds the new bytes
+        // and goes as after any other failure, and the old file stands.
+        const int error = errno;
+        if (hostExchange(temporary, hostPath) == 0)
+            hostUnlink(temporary);
+        failFromErrno(error, dosName);
+    }
+    return true;
+}
+
 void rewriteInPlace(const std::string& hostPath, const std::string& dosName, std::string_view bytes, WriteCare care) {
     const int descriptor = openHostFile(hostPath, dosName, O_RDWR);
     struct stat info {};
@@ -369,6 +395,8 @@ void replaceHostFile(const std::string& hostPathOfName, const std::string& dosNa
         hostUnlink(temporary);
         failFromErrno(error, dosName);
     }
+    if (oldExists && care == WriteCare::Quick && swapInto(temporary, hostPath, dosName))
+        return;
     if (hostRename(temporary, hostPath) != 0) {
         const int error = errno;
         hostUnlink(temporary);

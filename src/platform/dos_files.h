@@ -87,8 +87,9 @@ enum class WriteCare {
 };
 
 // Replaces the whole file (or creates it) with the bytes. The new bytes go to
-// a temporary file in the same directory that is renamed over the old file;
-// any failure before the rename leaves the old file as it was and no
+// a temporary file in the same directory that takes the old file's name in
+// one step (renamed over it, or for a Quick file the two names swapped and
+// the old file removed); any failure leaves the old file as it was and no
 // temporary behind. The old file is replaced only when this user may write
 // it, and one with no write permission at all is read-only as on DOS, even
 // to root (PermissionDenied); the new file keeps the old one's owner, group

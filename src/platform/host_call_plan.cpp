@@ -37,6 +37,8 @@ const char* hostCallName(HostCall call) {
             return "fchown";
         case HostCall::Rename:
             return "rename";
+        case HostCall::Exchange:
+            return "exchange";
         case HostCall::Unlink:
             return "unlink";
     }

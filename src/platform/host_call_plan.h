@@ -32,6 +32,7 @@ enum class HostCall {
     Fchmod,
     Fchown,
     Rename,
+    Exchange,
     Unlink,
 };
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -214,6 +215,19 @@ int hostRename(const std::string& from, const std::string& to) {
             return failWith(*fault);
     }
     return ::rename(from.c_str(), to.c_str());
+}
+
+int hostExchange(const std::string& first, const std::string& second) {
+    if (planned()) [[unlikely]] {
+        if (const HostCallFault* fault = hostCallPlan->take(HostCall::Exchange, first))
+            return failWith(*fault);
+    }
+#ifdef RENAME_EXCHANGE
+    return ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE);
+#else
+    errno = ENOSYS;
+    return -1;
+#endif
 }
 
 int hostUnlink(const std::string& path) {

@@ -36,6 +36,9 @@ int hostFtruncate(int descriptor, off_t length);
 int hostFchmod(int descriptor, mode_t mode);
 int hostFchown(int descriptor, uid_t owner, gid_t group);
 int hostRename(const std::string& from, const std::string& to);
+// Swaps what two names lead to, both of which must exist, in one step;
+// fails with EINVAL (or ENOSYS) where the file system cannot.
+int hostExchange(const std::string& first, const std::string& second);
 int hostUnlink(const std::string& path);
 // A new file from a pattern ending in XXXXXX, which receives its name.
 int hostMakeTemporary(std::string& pattern);

@@ -158,8 +158,23 @@ TEST_F(OutputFaultsTest, EveryCallOfAConversionOverAnOldFileFailsInTurn) {
                  {"fchown temporary", EPERM, "status 0, MID: new"},  // the owner is kept where it can be
                  {"fchmod temporary", EIO, failed("Disk not ready: SONG.MID", old)},
                  {"close temporary", EIO, failed("Disk not ready: SONG.MID", old)},
-                 {"rename temporary", EIO, failed("Disk not ready: SONG.MID", old)},
+                 // The names are swapped, and the old file goes under the temporary's.
+                 {"exchange temporary", EIO, failed("Disk not ready: SONG.MID", old)},
+                 {"unlink temporary", EIO, failed("Disk not ready: SONG.MID", old)},
              });
+}
+
+// Where the file system cannot swap two names the new file is renamed over
+// the old one, and a failed rename leaves the old one.
+TEST_F(OutputFaultsTest, WhereNamesCannotBeSwappedTheNewFileIsRenamedOverTheOld) {
+    for (const int error : {EINVAL, ENOSYS}) {
+        prepare(true);
+        EXPECT_EQ(convert({{HostCall::Exchange, 1, error}}), "status 0, MID: new") << error;
+        prepare(true);
+        EXPECT_EQ(convert({{HostCall::Exchange, 1, error}, {HostCall::Rename, 1, EIO}}),
+                  failed("Disk not ready: SONG.MID", "old"))
+            << error;
+    }
 }
 
 // A directory that takes no new file, holding a writable old SONG.MID: it is
