@@ -1,14 +1,18 @@
 // The page controls beside the picture: melodies opened from the user's
 // computer go into the disk folder; the chosen one downloads as it is, or as
-// MIDI made by the converter's own program, run in the page. Nothing leaves
-// the machine.
+// MIDI, MusicXML or a WAV made by the converters' own programs, run in the
+// page. Nothing leaves the machine.
 'use strict';
 
 (function (page) {
   var select = document.getElementById('disk-files');
   var openFiles = document.getElementById('open-files');
   var downloadScore = document.getElementById('download-score');
-  var downloadMidi = document.getElementById('download-midi');
+  var downloadButtons = {
+    midi: document.getElementById('download-midi'),
+    musicxml: document.getElementById('download-musicxml'),
+    wav: document.getElementById('download-wav'),
+  };
   var message = document.getElementById('page-message');
   var scoreState = document.getElementById('score-state');
   var currentName = '';
@@ -49,7 +53,7 @@
     else if (chosen) select.value = chosen;
     var none = select.options.length === 0;
     downloadScore.disabled = none;
-    downloadMidi.disabled = none;
+    Object.keys(downloadButtons).forEach(function (kind) { downloadButtons[kind].disabled = none; });
   };
 
   // From the program, whenever it changes.
@@ -73,25 +77,34 @@
     setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
   }
 
-  // The converter, loaded when first wanted, started afresh for each file.
-  var converterLoaded = null;
-  function loadConverter() {
-    if (!converterLoaded) {
-      converterLoaded = new Promise(function (resolve, reject) {
+  // The converters, the desktop's own programs: each loaded when first
+  // wanted, and started afresh for each file.
+  var converters = {
+    midi: { program: 'ctv2mid', factory: 'createMidiConverter', made: /\.MID$/i, type: 'audio/midi' },
+    musicxml: {
+      program: 'ctv2xml', factory: 'createMusicXmlConverter', made: /\.musicxml$/i,
+      type: 'application/vnd.recordare.musicxml+xml',
+    },
+    wav: { program: 'ctv2wav', factory: 'createWavConverter', made: /\.wav$/i, type: 'audio/wav' },
+  };
+  var loaded = {};
+  function loadConverter(converter) {
+    if (!loaded[converter.program]) {
+      loaded[converter.program] = new Promise(function (resolve, reject) {
         var script = document.createElement('script');
-        script.src = 'ctv2mid.js';
-        script.onload = function () { resolve(window.createConverter); };
+        script.src = converter.program + '.js';
+        script.onload = function () { resolve(window[converter.factory]); };
         script.onerror = function () {
-          converterLoaded = null;
-          reject(new Error('ctv2mid.js non caricato'));
+          loaded[converter.program] = null;
+          reject(new Error(converter.program + '.js non caricato'));
         };
         document.head.appendChild(script);
       });
     }
-    return converterLoaded;
+    return loaded[converter.program];
   }
 
-  // A base name the converter's command line takes as one word: the file's
+  // A base name the converters' command lines take as one word: the file's
   // own when it is a DOS name already.
   function converterBaseName(fileName) {
     var base = fileName.replace(/\.[^.]*$/, '');
@@ -99,29 +112,35 @@
     return (base.replace(/[^A-Za-z0-9]/g, '').slice(0, 8) || 'MELODIA').toUpperCase();
   }
 
-  // Runs ctv2mid on the score's bytes: resolves to {midi, name, output}.
-  page.convertToMidi = function (fileName, bytes) {
-    return loadConverter().then(function (createConverter) {
+  // Runs one converter ('midi', 'musicxml' or 'wav') on the score's bytes:
+  // resolves to {bytes, name, type, output}.
+  page.convert = function (kind, fileName, bytes) {
+    var converter = converters[kind];
+    return loadConverter(converter).then(function (create) {
       var output = [];
-      return createConverter({
+      return create({
         print: function (line) { output.push(line); },
         printErr: function (line) { output.push(line); },
-      }).then(function (converter) {
-        // Its C library starts with every permission masked; the MID file
-        // must be readable.
-        converter._umask(18);  // 022
+      }).then(function (program) {
+        // Its C library starts with every permission masked; the file it
+        // writes must be readable.
+        program._umask(18);  // 022
         var base = converterBaseName(fileName);
-        converter.FS.mkdir('/convert');
-        converter.FS.chdir('/convert');
-        converter.FS.writeFile('/convert/' + base + '.CTV', bytes);
-        var status = converter.callMain([base]);
-        var made = converter.FS.readdir('/convert').filter(function (name) {
-          return /\.MID$/i.test(name);
+        program.FS.mkdir('/convert');
+        program.FS.chdir('/convert');
+        program.FS.writeFile('/convert/' + base + '.CTV', bytes);
+        // ctv2mid takes the score's DOS name, as its old command tail did;
+        // the others the file itself.
+        var status = program.callMain([kind === 'midi' ? base : base + '.CTV']);
+        var made = program.FS.readdir('/convert').filter(function (name) {
+          return converter.made.test(name);
         });
         if (status !== 0 || made.length === 0) {
-          throw new Error(output.join(' ') || 'ctv2mid: stato ' + status);
+          throw new Error(output.join(' ') || converter.program + ': stato ' + status);
         }
-        return { midi: converter.FS.readFile('/convert/' + made[0]), name: made[0], output: output };
+        return {
+          bytes: program.FS.readFile('/convert/' + made[0]), name: made[0], type: converter.type, output: output,
+        };
       });
     });
   };
@@ -133,15 +152,18 @@
     download(name, disk().read(name), 'application/octet-stream');
   });
 
-  downloadMidi.addEventListener('click', function () {
-    downloadMidi.blur();
-    var name = select.value;
-    if (!name) return;
-    page.convertToMidi(name, disk().read(name)).then(function (result) {
-      download(result.name, result.midi, 'audio/midi');
-      page.say(result.name + ' pronto');
-    }, function (error) {
-      page.say(error.message);
+  Object.keys(downloadButtons).forEach(function (kind) {
+    var button = downloadButtons[kind];
+    button.addEventListener('click', function () {
+      button.blur();
+      var name = select.value;
+      if (!name) return;
+      page.convert(kind, name, disk().read(name)).then(function (result) {
+        download(result.name, result.bytes, result.type);
+        page.say(result.name + ' pronto');
+      }, function (error) {
+        page.say(error.message);
+      });
     });
   });
 

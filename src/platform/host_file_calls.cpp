@@ -225,6 +225,7 @@ int hostExchange(const std::string& first, const std::string& second) {
 #ifdef RENAME_EXCHANGE
     return ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE);
 #else
+    (void)second;
     errno = ENOSYS;
     return -1;
 #endif

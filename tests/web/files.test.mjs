@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import {
-  canvasPicture, checkBuilt, compareWithFrame, desktopMidi, diskTimes, downloadFromList, downloadsTo,
+  canvasPicture, checkBuilt, compareWithFrame, desktopOutput, diskTimes, downloadFromList, downloadsTo,
   examplesDir, examplesFolder, HEIGHT, launchBrowser, openEditor, reference, scratchDir, startServer, typeScript,
   waitForProgram, WIDTH,
 } from './support.mjs';
@@ -65,7 +65,7 @@ describe('files in the page', () => {
     }
   });
 
-  it('the MIDI download of each example equals ctv2mid\'s output', async () => {
+  it('the MIDI, MusicXML and WAV downloads of each example equal the desktop converters\' files', async () => {
     const { page, context } = await openEditor(chromium.browser, server.url);
     const downloads = scratchDir('downloads');
     try {
@@ -74,11 +74,44 @@ describe('files in the page', () => {
       assert.equal(examples.length, 4);
       for (const score of examples) {
         const name = score.replace(/\.CTV$/, '');
-        const midi = await downloadFromList(page, downloads, score, '#download-midi', `${name}.MID`);
-        assert.deepEqual(midi, desktopMidi(path.join(examplesDir, score), name), score);
+        for (const [kind, button] of [['midi', '#download-midi'], ['musicxml', '#download-musicxml'],
+          ['wav', '#download-wav']]) {
+          const desktop = desktopOutput(kind, path.join(examplesDir, score), name);
+          assert.deepEqual(await downloadFromList(page, downloads, score, button, desktop.name), desktop.bytes,
+            `${score} as ${kind}`);
+          assert.equal(await page.$eval('#page-message', (e) => e.textContent), `${desktop.name} pronto`);
+        }
         assert.deepEqual(await downloadFromList(page, downloads, score, '#download-score'),
           fs.readFileSync(path.join(examplesDir, score)), `${score} as it came`);
       }
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+      fs.rmSync(downloads, { recursive: true, force: true });
+    }
+  });
+
+  it('a damaged score downloads as none of the three: the converter says why and nothing arrives', async () => {
+    const { page, context } = await openEditor(chromium.browser, server.url);
+    const downloads = scratchDir('downloads');
+    try {
+      await downloadsTo(page, context, downloads);
+      // Half a record: no score the editor would load.
+      await page.evaluate(() => Module.cantovaDisk.write('ROTTO.CTV', new Uint8Array(16)));
+      await page.evaluate(() => cantovaPage.refreshFiles());
+      await page.select('#disk-files', 'ROTTO.CTV');
+      for (const [program, button] of [['ctv2mid', '#download-midi'], ['ctv2xml', '#download-musicxml'],
+        ['ctv2wav', '#download-wav']]) {
+        await page.evaluate(() => { document.getElementById('page-message').textContent = ''; });
+        await page.click(button);
+        await page.waitForFunction(() => document.getElementById('page-message').textContent !== '');
+        assert.match(await page.$eval('#page-message', (e) => e.textContent), new RegExp(`^${program}: .*ROTTO`),
+          program);
+      }
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      assert.deepEqual(fs.readdirSync(downloads), []);
+      assert.deepEqual(await page.evaluate(() => Array.from(Module.cantovaDisk.read('ROTTO.CTV'))),
+        Array(16).fill(0));
       assert.deepEqual(page.errors, []);
     } finally {
       await context.close();

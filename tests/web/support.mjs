@@ -20,7 +20,13 @@ export const WIDTH = 640;
 export const HEIGHT = 480;
 
 const referenceTool = path.join(buildDir, 'tests/web/web_reference');
-const converterTool = path.join(buildDir, 'app/ctv2mid');
+// Each converter as the desktop runs it: its program, the command line for a
+// score NAME.CTV, and the name of the file it makes.
+const converters = {
+  midi: { tool: path.join(buildDir, 'app/ctv2mid'), words: (name) => [name], made: /\.MID$/i },
+  musicxml: { tool: path.join(buildDir, 'app/ctv2xml'), words: (name) => [`${name}.CTV`], made: /\.musicxml$/i },
+  wav: { tool: path.join(buildDir, 'app/ctv2wav'), words: (name) => [`${name}.CTV`], made: /\.wav$/i },
+};
 
 function onPath(name) {
   for (const dir of (process.env.PATH || '').split(path.delimiter)) {
@@ -44,7 +50,8 @@ export function chromiumPath() {
 // Fails early, with what is missing, when the builds are not there.
 export function checkBuilt() {
   for (const file of [path.join(siteDir, 'index.html'), path.join(siteDir, 'cantova.wasm'),
-    path.join(siteDir, 'ctv2mid.wasm'), referenceTool, converterTool]) {
+    ...['ctv2mid', 'ctv2xml', 'ctv2wav'].map((program) => path.join(siteDir, `${program}.wasm`)), referenceTool,
+    ...Object.values(converters).map((converter) => converter.tool)]) {
     if (!fs.existsSync(file)) throw new Error(`${file} is missing: build the web edition and the native build first`);
   }
 }
@@ -201,16 +208,18 @@ export function examplesFolder() {
   return folder;
 }
 
-// ctv2mid run natively on a copy of the score; the bytes of the MIDI file.
-export function desktopMidi(scorePath, name) {
+// A converter ('midi', 'musicxml' or 'wav') run natively on a copy of the
+// score: the name and bytes of the file it makes.
+export function desktopOutput(kind, scorePath, name) {
+  const converter = converters[kind];
   const folder = scratchDir('convert');
   fs.copyFileSync(scorePath, path.join(folder, `${name}.CTV`));
-  const run = spawnSync(converterTool, [name], { cwd: folder, encoding: 'utf8' });
-  if (run.status !== 0) throw new Error(`ctv2mid ${name}: ${run.stderr}`);
-  const made = fs.readdirSync(folder).find((n) => /\.MID$/i.test(n));
+  const run = spawnSync(converter.tool, converter.words(name), { cwd: folder, encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`${converter.tool} ${name}: ${run.stderr}`);
+  const made = fs.readdirSync(folder).find((n) => converter.made.test(n));
   const bytes = fs.readFileSync(path.join(folder, made));
   fs.rmSync(folder, { recursive: true, force: true });
-  return bytes;
+  return { name: made, bytes };
 }
 
 // What the canvas shows, as a person sees it: a screenshot of its area at
