@@ -14,13 +14,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/platform_failure.h"
+#include "audio_thread.h"
 #include "host/sdl/sdl_host.h"
+#include "platform/platform_failure.h"
 #include "platform/speaker.h"
 
 namespace {
@@ -164,18 +164,6 @@ bool recordedRight(const char* path, const std::vector<Note>& melody, const std:
     std::printf("%s: %s: %zu notes over %.2f s, every onset within %.0f sample(s) of the melody's clock\n",
                 ok ? "PASS" : "FAIL", what, melody.size(), seconds, worstSamples);
     return ok;
-}
-
-// Whether SDL's audio thread runs in this process.
-bool audioThreadRuns() {
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        if (std::getline(comm, name) && name.rfind("SDLAudio", 0) == 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void playMelody(SdlHost& host, const std::vector<Note>& melody) {

@@ -1,12 +1,19 @@
 # Shared by the window benchmarks: sourced after setting bench_name, with the
 # build directory as $1. Gives $build (absolute), $work (a scratch directory
 # removed on exit), an Xvfb of its own on a free display (DISPLAY is set),
-# fail TEXT (says why and exits 1, printing no figure) and
-# figure NAME VALUE ANCHOR GOAL PASSED (one result line; PASSED is 1 or 0).
+# fail TEXT (says why and exits 1, printing no figure), built PROGRAM...
+# (fails unless each is built) and figure NAME VALUE ANCHOR GOAL PASSED (one
+# result line; PASSED is 1 or 0).
 build=$(realpath -e "${1:-build}" 2>/dev/null) || { echo "$bench_name: no build directory ${1:-build}" >&2; exit 1; }
 fail() {
     echo "$bench_name: $*" >&2
     exit 1
+}
+# The benchmarks' own programs come with CANTOVA_BENCH=ON.
+built() {
+    for program in "$@"; do
+        [ -x "$program" ] || fail "$program is missing (configure with CANTOVA_BENCH=ON)"
+    done
 }
 for tool in Xvfb xdotool python3; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (apt-get install xvfb xdotool python3)"

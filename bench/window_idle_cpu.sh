@@ -14,7 +14,7 @@ seconds=${2:-10}
 cantova=$build/app/cantova
 frame_tool=$build/bench/window_headless_frame
 [ -x "$cantova" ] || fail "$cantova is missing"
-[ -x "$frame_tool" ] || fail "$frame_tool is missing (configure with CANTOVA_BENCH=ON)"
+built "$frame_tool"
 for tool in import compare cc; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (apt-get install imagemagick build-essential)"
 done

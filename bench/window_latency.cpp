@@ -17,17 +17,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "audio_thread.h"
 #include "core/startup.h"
+#include "host/sdl/sdl_host.h"
 #include "platform/platform_failure.h"
 #include "platform/power_on.h"
-#include "host/sdl/sdl_host.h"
 
 namespace {
 
@@ -35,18 +34,6 @@ using Clock = std::chrono::steady_clock;
 
 double msBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-// Whether SDL's audio thread runs in this process.
-bool audioThreadRuns() {
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        if (std::getline(comm, name) && name.rfind("SDLAudio", 0) == 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 bool key(const char* name) {

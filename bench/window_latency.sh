@@ -10,9 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/window_bench_common.bash"
 keys=${2:-20}
 editor=$build/bench/window_latency
 bare=$build/bench/window_bare_frame
-for program in "$editor" "$bare"; do
-    [ -x "$program" ] || fail "$program is missing (configure with CANTOVA_BENCH=ON)"
-done
+built "$editor" "$bare"
 cd "$work" || fail "no scratch directory"
 "${bare_env[@]}" "$bare" keys "$keys" >"$work/bare.out" 2>"$work/bare.err" || fail "the bare SDL program failed: $(head -3 "$work/bare.err")"
 "${bare_env[@]}" "$editor" keys "$keys" >"$work/editor.out" 2>"$work/editor.err" || fail "the editor failed: $(head -3 "$work/editor.err")"

@@ -10,7 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/window_bench_common.bash"
 cantova=$build/app/cantova
 bare=$build/bench/window_bare_frame
 [ -x "$cantova" ] || fail "$cantova is missing"
-[ -x "$bare" ] || fail "$bare is missing (configure with CANTOVA_BENCH=ON)"
+built "$bare"
 
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 gl_maps() { grep -ciE 'libGL|libEGL|libglapi|mesa|_dri\.so|libgallium|libLLVM' "/proc/$1/maps"; }

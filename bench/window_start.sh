@@ -10,9 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/window_bench_common.bash"
 runs=${2:-15}
 editor=$build/bench/window_latency
 bare=$build/bench/window_bare_frame
-for program in "$editor" "$bare"; do
-    [ -x "$program" ] || fail "$program is missing (configure with CANTOVA_BENCH=ON)"
-done
+built "$editor" "$bare"
 cd "$work" || fail "no scratch directory"
 python3 - "$runs" "$editor" "$bare" "${bare_env[@]:1}" <<'PY' || fail "a program did not show its first frame"
 import statistics, subprocess, sys, time

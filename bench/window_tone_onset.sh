@@ -11,9 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/window_bench_common.bash"
 keys=${2:-5}
 editor=$build/bench/window_latency
 bare=$build/bench/window_bare_frame
-for program in "$editor" "$bare"; do
-    [ -x "$program" ] || fail "$program is missing (configure with CANTOVA_BENCH=ON)"
-done
+built "$editor" "$bare"
 cd "$work" || fail "no scratch directory"
 disk=(SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$work/audio.raw")
 "${bare_env[@]}" "${disk[@]}" "$bare" audio "$keys" >"$work/bare.out" 2>"$work/bare.err" ||

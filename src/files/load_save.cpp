@@ -73,6 +73,26 @@ std::string hostPathToSave(const std::string& name) {
     return fresh;
 }
 
+// Saves the melody under a DOS name (no extension) and takes that name for
+// it. A failed save keeps the melody, the name and the modified flag.
+bool saveUnderName(const std::string& name) {
+    if (name.empty() || !namesAFile(name)) {
+        showFailureBox("Errore: impossibile salvare il file", failureReason(FailureKind::BadFileName));
+        return false;
+    }
+    std::string hostPath;
+    try {
+        hostPath = hostPathToSave(name);
+        writeScoreFileToHost(score, hostPath, name + kExtension);
+    } catch (const PlatformFailure& failure) {
+        showFailureBox("Errore: impossibile salvare il file", failureReason(failure.kind()));
+        return false;
+    }
+    editor.fileName = name;
+    bound = {name, hostPath};
+    return true;
+}
+
 }  // namespace
 
 bool loadScore() {
@@ -160,41 +180,11 @@ bool saveScore() {
     // DOS cuts each component of a name to 8.3 before using it, so the file
     // is made under the name the chooser will show, and ABCDEFGHIJ and
     // ABCDEFGH are one file.
-    const std::string name = cutToShortComponents(typed);
-    // A failed save keeps the melody, the name and the modified flag.
-    if (!namesAFile(name)) {
-        showFailureBox("Errore: impossibile salvare il file", failureReason(FailureKind::BadFileName));
-        return false;
-    }
-    std::string hostPath;
-    try {
-        hostPath = hostPathToSave(name);
-        writeScoreFileToHost(score, hostPath, name + kExtension);
-    } catch (const PlatformFailure& failure) {
-        showFailureBox("Errore: impossibile salvare il file", failureReason(failure.kind()));
-        return false;
-    }
-    editor.fileName = name;
-    bound = {name, hostPath};
-    return true;
+    return saveUnderName(cutToShortComponents(typed));
 }
 
 bool saveUnderFileName() {
-    const std::string name = editor.fileName;
-    if (name.empty() || !namesAFile(name)) {
-        showFailureBox("Errore: impossibile salvare il file", failureReason(FailureKind::BadFileName));
-        return false;
-    }
-    std::string hostPath;
-    try {
-        hostPath = hostPathToSave(name);
-        writeScoreFileToHost(score, hostPath, name + kExtension);
-    } catch (const PlatformFailure& failure) {
-        showFailureBox("Errore: impossibile salvare il file", failureReason(failure.kind()));
-        return false;
-    }
-    bound = {name, hostPath};
-    return true;
+    return saveUnderName(editor.fileName);
 }
 
 std::string hostPathOfFileName() {

@@ -1,6 +1,7 @@
 #include "platform/mouse_driver.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/raster_surface.h"
 #include "platform/real_mode_memory.h"
@@ -15,6 +16,8 @@ int pointerY = kScreenHeight / 2;
 int buttonsHeld = 0;
 int pressedSinceRead = 0;
 int readsUntilRelease = 0;
+double fractionX = 0.0;  // picture pixels not yet passed on
+double fractionY = 0.0;
 
 void clampPointer() {
     pointerX = std::clamp(pointerX, 0, kScreenWidth - 1);
@@ -40,6 +43,19 @@ void moveMouseBy(int dx, int dy) {
     pointerX += dx;
     pointerY += dy;
     clampPointer();
+}
+
+bool moveMouseByFraction(double dx, double dy) {
+    fractionX += dx;
+    fractionY += dy;
+    const double wholeX = std::trunc(fractionX);
+    const double wholeY = std::trunc(fractionY);
+    fractionX -= wholeX;
+    fractionY -= wholeY;
+    if (wholeX == 0.0 && wholeY == 0.0)
+        return false;
+    moveMouseBy(static_cast<int>(wholeX), static_cast<int>(wholeY));
+    return true;
 }
 
 void setMouseButtons(int buttons) {
@@ -75,6 +91,8 @@ int mousePointerY() {
 void resetMouseDriver() {
     pointerX = kScreenWidth / 2;
     pointerY = kScreenHeight / 2;
+    fractionX = 0.0;
+    fractionY = 0.0;
     buttonsHeld = 0;
     pressedSinceRead = 0;
     readsUntilRelease = 0;

@@ -13,6 +13,10 @@ bool mouseInstalled();
 void setMouseHardwareFound(bool found);
 // Host side: motion in pixels of the 640x480 picture, and the buttons held.
 void moveMouseBy(int dx, int dy);
+// Motion that may hold fractions of a picture pixel (a scaled window, a
+// high-density screen): the driver keeps what has not yet made a whole
+// pixel for the next motion. True when the pointer was moved.
+bool moveMouseByFraction(double dx, double dy);
 void setMouseButtons(int buttons);
 // A button went down or up. A press is reported by the next read even when
 // its release came first, so a quick click between two reads is one press.

@@ -66,6 +66,21 @@ protected:
         return outcome;
     }
 
+    // A melody saved as TUNES\SONG and changed again, whose directory then
+    // goes away; the editor waits in its edit loop, as the run left it.
+    Outcome savedWhereTheDirectoryThenGoes() {
+        std::filesystem::create_directory("tunes");
+        const Outcome saved = run([](HeadlessHost& host) {
+            host.key(kEsc);
+            host.text("5\r2\rTUNES\\SONG\r");
+            host.text("\r\r");
+        });
+        EXPECT_TRUE(saved.run.scriptEnded);
+        EXPECT_TRUE(editor.modified);
+        std::filesystem::remove_all("tunes");
+        return saved;
+    }
+
     static std::string questionLine(int row, int foreground, int background) {
         return screenText(row, 21, 40, foreground, background);
     }
@@ -252,17 +267,8 @@ TEST_F(CloseQuestionTest, SaveAndQuitWithANameWritesThereWithoutAsking) {
 }
 
 TEST_F(CloseQuestionTest, AFailedSaveShowsWhyAndTheEditorStaysWithThePictureAsItWas) {
-    std::filesystem::create_directory("tunes");
-    const Outcome saved = run([](HeadlessHost& host) {
-        host.key(kEsc);
-        host.text("5\r2\rTUNES\\SONG\r");
-        host.text("\r\r");
-    });
-    ASSERT_TRUE(saved.run.scriptEnded);
-    ASSERT_TRUE(editor.modified);
-    std::filesystem::remove_all("tunes");  // the directory goes away
-
-    // The editor waits in its edit loop, as the run left it.
+    const Outcome saved = savedWhereTheDirectoryThenGoes();
+    ASSERT_TRUE(saved.run.scriptEnded && editor.modified);
     HeadlessHost host;
     installHost(&host);
     host.closeWindow();
@@ -278,14 +284,7 @@ TEST_F(CloseQuestionTest, AFailedSaveShowsWhyAndTheEditorStaysWithThePictureAsIt
 }
 
 TEST_F(CloseQuestionTest, AFailedSaveSaysWhy) {
-    std::filesystem::create_directory("tunes");
-    const Outcome saved = run([](HeadlessHost& host) {
-        host.key(kEsc);
-        host.text("5\r2\rTUNES\\SONG\r");
-        host.text("\r\r");
-    });
-    ASSERT_TRUE(saved.run.scriptEnded);
-    std::filesystem::remove_all("tunes");
+    ASSERT_TRUE(savedWhereTheDirectoryThenGoes().run.scriptEnded);
     HeadlessHost host;
     installHost(&host);
     host.closeWindow();
@@ -417,15 +416,7 @@ TEST_F(EmergencyCopyTest, ASignalWhileTheQuestionIsUpStillSavesTheMelody) {
 }
 
 TEST_F(EmergencyCopyTest, WhenItsOwnDirectoryIsGoneTheCopyGoesToTheCurrentOne) {
-    std::filesystem::create_directory("tunes");
-    const Outcome saved = run([](HeadlessHost& host) {
-        host.key(kEsc);
-        host.text("5\r2\rTUNES\\SONG\r");
-        host.text("\r\r");
-    });
-    ASSERT_TRUE(saved.run.scriptEnded);
-    ASSERT_TRUE(editor.modified);
-    std::filesystem::remove_all("tunes");
+    ASSERT_TRUE(savedWhereTheDirectoryThenGoes().run.scriptEnded && editor.modified);
 
     HeadlessHost host;
     installHost(&host);

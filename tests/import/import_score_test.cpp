@@ -14,22 +14,9 @@
 #include "import/key_spelling.h"
 #include "import/midi_file_bytes.h"
 #include "play/pitch_index.h"
+#include "support/score_notes.h"
 
 namespace {
-
-Note note(int step, int value, int dots = 0, int accidental = 0) {
-    return Note{static_cast<int16_t>(step),
-                static_cast<int16_t>(value),
-                static_cast<int16_t>(dots),
-                static_cast<int16_t>(accidental),
-                0,
-                0};
-}
-
-// A rest keeps the step of the note before it (DO4 before any note).
-Note rest(int value, int dots = 0, int step = 15) {
-    return Note{static_cast<int16_t>(step), static_cast<int16_t>(value), static_cast<int16_t>(dots), 0, -1, 0};
-}
 
 ImportedScore importBytes(const std::string& bytes, const ImportOptions& options = {}) {
     return importScore(readMidiFile(bytes), options);

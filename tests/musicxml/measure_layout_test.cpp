@@ -9,20 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "support/score_notes.h"
+
 namespace {
-
-Note note(int step, int value, int dots = 0, int accidental = 0) {
-    return Note{static_cast<int16_t>(step),
-                static_cast<int16_t>(value),
-                static_cast<int16_t>(dots),
-                static_cast<int16_t>(accidental),
-                0,
-                0};
-}
-
-Note rest(int value, int dots = 0) {
-    return Note{15, static_cast<int16_t>(value), static_cast<int16_t>(dots), 0, -1, 0};
-}
 
 // One line per written note: pitch or "rest", units, ties, accidental.
 std::vector<std::string> describe(const std::vector<Measure>& measures) {

@@ -25,6 +25,20 @@ constexpr uint8_t kEscKey = 0x1B;
 constexpr uint8_t kEnterKey = '\r';
 constexpr uint8_t kScanRight = 0x4D;
 
+// What the edit loop does with its input: empty the buffer, then wait for
+// one key; the keys it was given, in order, until the script ends.
+std::vector<std::string> keysAsTheEditLoopReadsThem() {
+    std::vector<std::string> keys;
+    try {
+        for (;;) {
+            flushKeys();
+            keys.push_back(waitKey());
+        }
+    } catch (const ScriptEnded&) {
+    }
+    return keys;
+}
+
 class HeadlessHostScript : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -32,20 +46,6 @@ protected:
         resetMouseState();
     }
     void TearDown() override { installHost(nullptr); }
-
-    // What the edit loop does with its input: empty the buffer, then wait
-    // for one key; the keys it was given, in order, until the script ends.
-    std::vector<std::string> keysAsTheEditLoopReadsThem() {
-        std::vector<std::string> keys;
-        try {
-            for (;;) {
-                flushKeys();
-                keys.push_back(waitKey());
-            }
-        } catch (const ScriptEnded&) {
-        }
-        return keys;
-    }
 
     HeadlessHost host;
 };
@@ -125,14 +125,7 @@ TEST(HeadlessHostOnDemand, AnItemAddedAtAWaitReachesThatWait) {
     resetMouseState();
     host.setIdleLimit(20);
     host.mouseButtons(kMouseButtonLeft, 4);
-    std::vector<std::string> keys;
-    try {
-        for (;;) {
-            flushKeys();
-            keys.push_back(waitKey());
-        }
-    } catch (const ScriptEnded&) {
-    }
+    const std::vector<std::string> keys = keysAsTheEditLoopReadsThem();
     installHost(nullptr);
     EXPECT_EQ(keys, (std::vector<std::string>{kKeyEnter, "q", "r"}));
     // Asked only once the held button was let go and the flush was over,

@@ -106,6 +106,24 @@ TEST_F(InputTest, SmallMovementsAddUpUntilOnePollSeesFivePixels) {
     EXPECT_EQ(pollInput(), "");
 }
 
+// A scaled window moves the pointer in fractions of a picture pixel: they are
+// kept, both ways, until they make whole ones, and a reset forgets them.
+TEST_F(InputTest, FractionsOfAPixelAreKeptUntilTheyMakeAWholeOne) {
+    startMouse();
+    EXPECT_FALSE(moveMouseByFraction(0.0, 0.5));
+    EXPECT_EQ(mousePointerY(), 240);
+    EXPECT_TRUE(moveMouseByFraction(0.0, 0.75));
+    EXPECT_EQ(mousePointerY(), 241);
+    EXPECT_FALSE(moveMouseByFraction(-0.5, -0.25));  // y back to exactly 241.0, x at -0.5
+    EXPECT_TRUE(moveMouseByFraction(-0.5, 0.0));
+    EXPECT_EQ(mousePointerX(), 319);
+    EXPECT_EQ(mousePointerY(), 241);
+    moveMouseByFraction(0.0, 0.5);
+    resetMouseDriver();
+    EXPECT_FALSE(moveMouseByFraction(0.0, 0.5));
+    EXPECT_EQ(mousePointerY(), 240);
+}
+
 TEST_F(InputTest, ButtonsAreEnterAndEscAndOutrankAMovement) {
     struct Case {
         int buttons;

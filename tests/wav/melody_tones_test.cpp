@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/score_notes.h"
+
 namespace {
 
 constexpr double kTick = 1.0 / 18.2;
@@ -18,18 +20,6 @@ constexpr double kSecondsTolerance = 1e-6;  // the speaker takes lengths as sing
 Note header(int tempo) {
     return Note{0, static_cast<int16_t>(tempo), 0, 0, 0, 1};
 }
-Note note(int step, int value, int dots = 0, int accidental = 0) {
-    return Note{static_cast<int16_t>(step),
-                static_cast<int16_t>(value),
-                static_cast<int16_t>(dots),
-                static_cast<int16_t>(accidental),
-                0,
-                0};
-}
-Note rest(int value, int dots = 0) {
-    return Note{0, static_cast<int16_t>(value), static_cast<int16_t>(dots), 0, -1, 0};
-}
-
 struct Expected {
     int frequencyHz;
     double lengthSeconds;

@@ -1,16 +1,15 @@
 // The page's files: a melody saved in the page has the desktop editor's
-// bytes, downloads as such and as the converter's MIDI, stays after a reload,
-// and a storage that refuses the save shows the editor's failure box and
-// loses nothing.
+// bytes, downloads as such and as the converters' MIDI, MusicXML and WAV,
+// stays after a reload, and a storage that refuses the save shows the
+// editor's failure box and loses nothing.
 
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import {
-  canvasPicture, checkBuilt, compareWithFrame, desktopOutput, diskTimes, downloadFromList, downloadsTo,
-  examplesDir, examplesFolder, HEIGHT, launchBrowser, openEditor, reference, scratchDir, startServer, typeScript,
-  waitForProgram, WIDTH,
+  assertShows, canvasPicture, desktopOutput, diskTimes, downloadFromList, downloadsTo, examplesDir,
+  examplesFolder, HEIGHT, openEditor, pageSession, reference, scratchDir, typeScript, waitForProgram, WIDTH,
 } from './support.mjs';
 
 // A short melody typed into the edit loop, then "File", "Salvataggio" as SONG.
@@ -19,26 +18,11 @@ const melody = ['esc', 'enter', 'enter', 'enter', 'up', 'up', 'enter', 'enter', 
 const save = ['key:5', 'enter', 'key:2', 'enter', 'text:SONG', 'enter'];
 const loadSong = ['key:5', 'enter', 'key:1', 'enter', 'key:S', 'enter'];
 
-async function assertShows(page, frame, what) {
-  const result = compareWithFrame(await canvasPicture(page), frame);
-  assert.equal(result.differing, 0, `${what}: pixels differ, the first ${JSON.stringify(result.first)}`);
-}
-
 describe('files in the page', () => {
-  let server;
-  let chromium;
-  before(async () => {
-    checkBuilt();
-    server = await startServer();
-    chromium = await launchBrowser();
-  });
-  after(async () => {
-    await chromium?.close();
-    server?.stop();
-  });
+  const session = pageSession();
 
   it('a melody saved in the page downloads with the desktop editor\'s bytes, and a reload keeps it', async () => {
-    const { page, context } = await openEditor(chromium.browser, server.url);
+    const { page, context } = await openEditor(session.browser, session.url);
     const downloads = scratchDir('downloads');
     try {
       await downloadsTo(page, context, downloads);
@@ -66,7 +50,7 @@ describe('files in the page', () => {
   });
 
   it('the MIDI, MusicXML and WAV downloads of each example equal the desktop converters\' files', async () => {
-    const { page, context } = await openEditor(chromium.browser, server.url);
+    const { page, context } = await openEditor(session.browser, session.url);
     const downloads = scratchDir('downloads');
     try {
       await downloadsTo(page, context, downloads);
@@ -92,7 +76,7 @@ describe('files in the page', () => {
   });
 
   it('a damaged score downloads as none of the three: the converter says why and nothing arrives', async () => {
-    const { page, context } = await openEditor(chromium.browser, server.url);
+    const { page, context } = await openEditor(session.browser, session.url);
     const downloads = scratchDir('downloads');
     try {
       await downloadsTo(page, context, downloads);
@@ -120,7 +104,7 @@ describe('files in the page', () => {
   });
 
   it('a storage that refuses the save shows "disco pieno" and the melody stays in the editor', async () => {
-    const { page, context } = await openEditor(chromium.browser, server.url);
+    const { page, context } = await openEditor(session.browser, session.url);
     const downloads = scratchDir('downloads');
     try {
       await downloadsTo(page, context, downloads);
@@ -162,7 +146,7 @@ describe('files in the page', () => {
   });
 
   it('without IndexedDB the page says so, the editor runs, and a save fails in the editor\'s box', async () => {
-    const context = await chromium.browser.createBrowserContext();
+    const context = await session.browser.createBrowserContext();
     try {
       const page = await context.newPage();
       await page.evaluateOnNewDocument(() => {
@@ -171,7 +155,7 @@ describe('files in the page', () => {
       page.errors = [];
       page.on('pageerror', (error) => page.errors.push(error.message));
       await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
-      await page.goto(server.url, { waitUntil: 'load' });
+      await page.goto(session.url, { waitUntil: 'load' });
       await waitForProgram(page);
       assert.match(await page.$eval('#page-message', (e) => e.textContent), /non disponibile/);
       await typeScript(page, [...melody, ...save]);

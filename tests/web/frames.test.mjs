@@ -3,10 +3,9 @@
 // frame, drawn at a whole-number scale between black bars.
 
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import {
-  canvasPicture, checkBuilt, compareWithFrame, diskTimes, examplesFolder, launchBrowser, openEditor, reference, startServer,
-  typeScript,
+  canvasPicture, compareWithFrame, diskTimes, examplesFolder, openEditor, pageSession, reference, typeScript,
 } from './support.mjs';
 
 const scripts = {
@@ -31,22 +30,12 @@ const layouts = [
 ];
 
 describe('the canvas equals the headless frame', () => {
-  let server;
-  let chromium;
-  before(async () => {
-    checkBuilt();
-    server = await startServer();
-    chromium = await launchBrowser();
-  });
-  after(async () => {
-    await chromium?.close();
-    server?.stop();
-  });
+  const session = pageSession();
 
   for (const layout of layouts) {
     for (const [what, tokens] of Object.entries(scripts)) {
       it(`${what}, at ${layout.name}`, async () => {
-        const { page, context } = await openEditor(chromium.browser, server.url, layout.viewport);
+        const { page, context } = await openEditor(session.browser, session.url, layout.viewport);
         try {
           await typeScript(page, tokens);
           // The chooser lists dates: the desktop's copies get the page's.

@@ -3,32 +3,16 @@
 // the program has ended.
 
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import {
-  canvasPicture, checkBuilt, compareWithFrame, launchBrowser, openEditor, reference, startServer, typeScript,
-  waitForProgram,
+  assertShows, openEditor, pageSession, reference, typeScript, waitForProgram,
 } from './support.mjs';
 
-async function assertShows(page, frame, what) {
-  const result = compareWithFrame(await canvasPicture(page), frame);
-  assert.equal(result.differing, 0, `${what}: pixels differ, the first ${JSON.stringify(result.first)}`);
-}
-
 describe('the page', () => {
-  let server;
-  let chromium;
-  before(async () => {
-    checkBuilt();
-    server = await startServer();
-    chromium = await launchBrowser();
-  });
-  after(async () => {
-    await chromium?.close();
-    server?.stop();
-  });
+  const session = pageSession();
 
   it('a mouse button held down is Enter at every poll, and the page stays answerable meanwhile', async () => {
-    const { page, context } = await openEditor(chromium.browser, server.url);
+    const { page, context } = await openEditor(session.browser, session.url);
     try {
       const box = await (await page.$('#picture')).boundingBox();
       await page.mouse.move(box.x + box.width / 2 - 1, box.y + box.height / 2);
@@ -57,7 +41,7 @@ describe('the page', () => {
   });
 
   it('closing the page with an unsaved melody asks first; a saved one closes at once', async () => {
-    const { page, context } = await openEditor(chromium.browser, server.url);
+    const { page, context } = await openEditor(session.browser, session.url);
     try {
       await typeScript(page, ['esc', 'enter', 'enter']);
       assert.match(await page.$eval('#score-state', (e) => e.textContent), /modificata/);
@@ -88,7 +72,7 @@ describe('the page', () => {
   });
 
   it('"Uscita" ends the program and the page says so; keys then go nowhere', async () => {
-    const { page, context } = await openEditor(chromium.browser, server.url);
+    const { page, context } = await openEditor(session.browser, session.url);
     try {
       assert.equal(await page.$eval('#ended', (e) => e.hidden), true);
       await page.keyboard.press('6');

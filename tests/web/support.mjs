@@ -3,10 +3,12 @@
 // scripts typed into the page as a person would, and the desktop editor's
 // answer to the same script (web_reference, on the headless host).
 
+import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import * as devtools from './devtools.mjs';
 
@@ -107,6 +109,25 @@ export async function launchBrowser() {
       fs.rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+// The site's server and a browser, shared by the cases of one describe():
+// started before the first case, stopped after the last. The session's url
+// and browser are there while the cases run.
+export function pageSession() {
+  const session = {};
+  before(async () => {
+    checkBuilt();
+    session.server = await startServer();
+    session.chromium = await launchBrowser();
+    session.url = session.server.url;
+    session.browser = session.chromium.browser;
+  });
+  after(async () => {
+    await session.chromium?.close();
+    session.server?.stop();
+  });
+  return session;
 }
 
 // A fresh page in a context of its own (its own storage), with the editor
@@ -269,6 +290,12 @@ export function compareWithFrame(picture, frame) {
     }
   }
   return { scale, differing, first };
+}
+
+// The canvas equals the headless frame in every pixel.
+export async function assertShows(page, frame, what) {
+  const result = compareWithFrame(await canvasPicture(page), frame);
+  assert.equal(result.differing, 0, `${what}: pixels differ, the first ${JSON.stringify(result.first)}`);
 }
 
 // Tones relative to the first one's start, rounded to the microsecond.

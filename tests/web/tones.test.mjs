@@ -4,8 +4,10 @@
 // on the desktop.
 
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { checkBuilt, launchBrowser, openEditor, reference, startServer, typeScript, waitForProgram } from './support.mjs';
+import { describe, it } from 'node:test';
+import {
+  openEditor, pageSession, reference, typeScript, waitForProgram,
+} from './support.mjs';
 
 // A whole note, then two quarter notes a step apart; Home puts the cursor
 // back on the first, Esc goes to the command menu.
@@ -42,20 +44,10 @@ function assertSameTones(web, desktop) {
 }
 
 describe('tones', () => {
-  let server;
-  let chromium;
-  before(async () => {
-    checkBuilt();
-    server = await startServer();
-    chromium = await launchBrowser();
-  });
-  after(async () => {
-    await chromium?.close();
-    server?.stop();
-  });
+  const session = pageSession();
 
   it('"Suona" asks for the desktop\'s tones, each on the audio clock at its exact time', async () => {
-    const { page, context } = await openEditor(chromium.browser, server.url);
+    const { page, context } = await openEditor(session.browser, session.url);
     try {
       await typeScript(page, [...melody, ...play]);
       const web = await page.evaluate(() => cantovaPage.toneLog);
@@ -85,7 +77,7 @@ describe('tones', () => {
   });
 
   it('Esc during a long note cuts it and ends the melody, as on the desktop', async () => {
-    const { page, context } = await openEditor(chromium.browser, server.url);
+    const { page, context } = await openEditor(session.browser, session.url);
     try {
       await typeScript(page, melody);
       await page.keyboard.press('3');

@@ -5,12 +5,8 @@
 // (OUT/tones.json: frequency, start and end in seconds).
 //
 //   web_reference OUT DISK [--full-disk] TOKEN...
-// Tokens as cantova_snapshot's: esc enter up down left right pgup pgdn home
-// end ins del bs space tab, key:C, text:ABC, wait:SECONDS (the next token
-// comes at that time on the virtual clock), and mouse:DX,DY (a motion),
-// click (the left button) and hold:READS (the left button held while the
-// driver is read that often). --full-disk lets no file grow, so a save fails as
-// on a full disk.
+// Tokens as support/key_script.h reads them. --full-disk lets no file grow,
+// so a save fails as on a full disk.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -19,49 +15,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <string>
 
 #include "host/headless/headless_host.h"
-#include "platform/mouse_driver.h"
 #include "platform/raster_surface.h"
 #include "platform/vga_palette.h"
 #include "support/editor_harness.h"
+#include "support/key_script.h"
 
 namespace {
-
-bool addToken(HeadlessHost& host, const std::string& token) {
-    static const std::map<std::string, int> extended = {{"up", 0x48},   {"down", 0x50}, {"left", 0x4B}, {"right", 0x4D},
-                                                        {"pgup", 0x49}, {"pgdn", 0x51}, {"home", 0x47}, {"end", 0x4F},
-                                                        {"ins", 0x52},  {"del", 0x53}};
-    static const std::map<std::string, int> plain = {
-        {"esc", 0x1B}, {"enter", 0x0D}, {"bs", 0x08}, {"space", 0x20}, {"tab", 0x09}};
-    if (auto e = extended.find(token); e != extended.end()) {
-        host.extendedKey(static_cast<uint8_t>(e->second));
-    } else if (auto p = plain.find(token); p != plain.end()) {
-        host.key(static_cast<uint8_t>(p->second));
-    } else if (token.rfind("key:", 0) == 0 && token.size() == 5) {
-        host.key(static_cast<uint8_t>(token[4]));
-    } else if (token.rfind("text:", 0) == 0) {
-        host.text(token.substr(5));
-    } else if (token.rfind("wait:", 0) == 0) {
-        host.at(std::atof(token.c_str() + 5));
-    } else if (token.rfind("mouse:", 0) == 0) {
-        int dx = 0;
-        int dy = 0;
-        if (std::sscanf(token.c_str() + 6, "%d,%d", &dx, &dy) != 2) {
-            return false;
-        }
-        host.mouseMove(dx, dy);
-    } else if (token == "click") {
-        host.mouseButtons(kMouseButtonLeft);
-    } else if (token.rfind("hold:", 0) == 0) {
-        host.mouseButtons(kMouseButtonLeft, std::atoi(token.c_str() + 5));
-    } else {
-        return false;
-    }
-    return true;
-}
 
 bool writeFrame(const std::string& path) {
     std::ofstream out(path, std::ios::binary);
@@ -105,7 +67,7 @@ int main(int argc, char** argv) {
         const std::string token = argv[i];
         if (token == "--full-disk") {
             fullDisk = true;
-        } else if (!addToken(host, token)) {
+        } else if (!addScriptToken(host, token)) {
             std::fprintf(stderr, "web_reference: unknown token %s\n", token.c_str());
             return 2;
         }

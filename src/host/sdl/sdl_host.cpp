@@ -9,16 +9,16 @@
 #include <mutex>
 #include <thread>
 
+#include "host/sdl/sdl_audio.h"
+#include "host/sdl/sdl_key_map.h"
+#include "host/sdl/sdl_window.h"
+#include "host/sdl/sdl_x11_desktop.h"
 #include "platform/end_requests.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/mouse_driver.h"
 #include "platform/platform_failure.h"
 #include "platform/raster_surface.h"
-#include "host/sdl/sdl_audio.h"
-#include "host/sdl/sdl_key_map.h"
 #include "platform/typed_text.h"
-#include "host/sdl/sdl_window.h"
-#include "host/sdl/sdl_x11_desktop.h"
 
 namespace {
 
@@ -71,8 +71,6 @@ struct SdlHost::State {
     int swallowedButtons = 0;
     std::optional<uint32_t> focusGainedAt;
     bool skipNextMotion = false;
-    double motionX = 0.0;  // picture pixels not yet passed on
-    double motionY = 0.0;
 
     // The audio thread may call the tone observer until the device closes.
     ~State() { audio.reset(); }
@@ -195,14 +193,7 @@ struct SdlHost::State {
             return;
         }
         const double scale = window->picturePixelsPerUnit();
-        motionX += event.xrel * scale;
-        motionY += event.yrel * scale;
-        const double wholeX = std::trunc(motionX);
-        const double wholeY = std::trunc(motionY);
-        motionX -= wholeX;
-        motionY -= wholeY;
-        if (wholeX != 0.0 || wholeY != 0.0) {
-            moveMouseBy(static_cast<int>(wholeX), static_cast<int>(wholeY));
+        if (moveMouseByFraction(event.xrel * scale, event.yrel * scale)) {
             noteInput(event.timestamp);
         }
     }

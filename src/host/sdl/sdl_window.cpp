@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <string>
 
+#include "host/sdl/sdl_x11_desktop.h"
 #include "platform/platform_failure.h"
 #include "platform/raster_surface.h"
-#include "host/sdl/sdl_x11_desktop.h"
 #include "platform/vga_palette.h"
 
 namespace {
@@ -79,6 +79,21 @@ struct SdlWindow::State {
         if (window != nullptr) {
             SDL_DestroyWindow(window);
         }
+    }
+
+    // The window's size in the desktop's units and in drawable pixels (which
+    // differ on a high-density screen).
+    struct Sizes {
+        int windowWidth = 0;
+        int windowHeight = 0;
+        int drawableWidth = 0;
+        int drawableHeight = 0;
+    };
+    Sizes sizes() const {
+        Sizes found;
+        SDL_GetWindowSize(window, &found.windowWidth, &found.windowHeight);
+        SDL_GetRendererOutputSize(renderer, &found.drawableWidth, &found.drawableHeight);
+        return found;
     }
 
     int scale() const {
@@ -206,30 +221,20 @@ bool SdlWindow::fullscreen() const {
 }
 
 double SdlWindow::picturePixelsPerUnit() const {
-    int windowWidth = 0;
-    int windowHeight = 0;
-    SDL_GetWindowSize(state_->window, &windowWidth, &windowHeight);
-    int drawableWidth = 0;
-    int drawableHeight = 0;
-    SDL_GetRendererOutputSize(state_->renderer, &drawableWidth, &drawableHeight);
-    if (windowWidth <= 0) {
+    const State::Sizes size = state_->sizes();
+    if (size.windowWidth <= 0) {
         return 1.0;
     }
-    const double pixelsPerUnit = static_cast<double>(drawableWidth) / windowWidth;
+    const double pixelsPerUnit = static_cast<double>(size.drawableWidth) / size.windowWidth;
     return pixelsPerUnit / state_->scale();
 }
 
 bool SdlWindow::pictureContains(int x, int y) const {
-    int windowWidth = 0;
-    int windowHeight = 0;
-    SDL_GetWindowSize(state_->window, &windowWidth, &windowHeight);
-    int drawableWidth = 0;
-    int drawableHeight = 0;
-    SDL_GetRendererOutputSize(state_->renderer, &drawableWidth, &drawableHeight);
-    if (windowWidth <= 0 || windowHeight <= 0) {
+    const State::Sizes size = state_->sizes();
+    if (size.windowWidth <= 0 || size.windowHeight <= 0) {
         return false;
     }
-    const SDL_Point point{x * drawableWidth / windowWidth, y * drawableHeight / windowHeight};
+    const SDL_Point point{x * size.drawableWidth / size.windowWidth, y * size.drawableHeight / size.windowHeight};
     const SDL_Rect picture = state_->target();
     return SDL_PointInRect(&point, &picture) == SDL_TRUE;
 }

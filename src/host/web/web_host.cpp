@@ -68,8 +68,6 @@ struct WebHost::State {
     int swallowedButtons = 0;
     std::optional<double> focusGainedAt;
     bool skipNextMotion = false;
-    double motionX = 0.0;  // picture pixels not yet passed on
-    double motionY = 0.0;
 
     void present() {
         shownGeneration = frameGeneration();
@@ -116,15 +114,7 @@ struct WebHost::State {
             skipNextMotion = false;
             return;
         }
-        motionX += dx;
-        motionY += dy;
-        const double wholeX = std::trunc(motionX);
-        const double wholeY = std::trunc(motionY);
-        motionX -= wholeX;
-        motionY -= wholeY;
-        if (wholeX != 0.0 || wholeY != 0.0) {
-            moveMouseBy(static_cast<int>(wholeX), static_cast<int>(wholeY));
-        }
+        moveMouseByFraction(dx, dy);
     }
 
     // A press and its release taken in one go (the program was asleep in

@@ -1,0 +1,13 @@
+#pragma once
+// Key scripts for the headless editor, one token at a time: esc enter up down
+// left right pgup pgdn home end ins del bs space tab, key:C (one character),
+// text:ABC (characters), wait:SECONDS (the next token comes at that time on
+// the virtual clock), mouse:DX,DY (a motion), click (the left button) and
+// hold:READS (the left button held while the driver is read that often).
+
+#include <string>
+
+#include "host/headless/headless_host.h"
+
+// Adds the token to the host's script; false for a token it does not know.
+bool addScriptToken(HeadlessHost& host, const std::string& token);
