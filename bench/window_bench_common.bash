@@ -2,8 +2,10 @@
 # build directory as $1. Gives $build (absolute), $work (a scratch directory
 # removed on exit), an Xvfb of its own on a free display (DISPLAY is set),
 # fail TEXT (says why and exits 1, printing no figure), built PROGRAM...
-# (fails unless each is built) and figure NAME VALUE ANCHOR GOAL PASSED (one
-# result line; PASSED is 1 or 0).
+# (fails unless each is built), figure NAME VALUE ANCHOR GOAL PASSED (one
+# result line; PASSED is 1 or 0) and find_window PATTERN (the tests'
+# find_window.bash).
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/scripts/find_window.bash"
 build=$(realpath -e "${1:-build}" 2>/dev/null) || { echo "$bench_name: no build directory ${1:-build}" >&2; exit 1; }
 fail() {
     echo "$bench_name: $*" >&2

@@ -38,7 +38,7 @@ start_editor() {
     (cd "$work/window" && exec "${bare_env[@]}" "$cantova") >"$work/cantova.out" 2>&1 &
     app=$!
     bench_pids+=("$app")
-    win=$(timeout 10 xdotool search --sync --name '^Cantova$' | head -1)
+    win=$(find_window '^Cantova$')
     [ -n "$win" ] || fail "the editor opened no window: $(head -3 "$work/cantova.out")"
     xdotool windowfocus --sync "$win"
 }

@@ -18,7 +18,7 @@ gl_maps() { grep -ciE 'libGL|libEGL|libglapi|mesa|_dri\.so|libgallium|libLLVM' "
 (cd "$work" && exec "${bare_env[@]}" "$cantova") >"$work/cantova.out" 2>&1 &
 app=$!
 bench_pids+=("$app")
-timeout 10 xdotool search --sync --name '^Cantova$' >/dev/null || fail "the editor opened no window: $(head -3 "$work/cantova.out")"
+[ -n "$(find_window '^Cantova$')" ] || fail "the editor opened no window: $(head -3 "$work/cantova.out")"
 sleep 2  # the title screen drawn, the command menu waiting
 kill -0 "$app" 2>/dev/null || fail "the editor is not running: $(head -3 "$work/cantova.out")"
 editor_kib=$(rss_kib "$app")

@@ -3,8 +3,10 @@
 # on exit), start_x SIZE [XVFB ARGS] (an Xvfb of its own on a free display),
 # start_cantova (the editor in $work with disk audio; its window id in $win),
 # shows PNG WHAT (waits up to 5 s for the window to equal a headless frame),
-# ended (waits up to 5 s for the editor to end; its status in $status) and
-# x_helper NAME LIBS (builds a small X client from C on stdin as $work/NAME).
+# ended (waits up to 5 s for the editor to end; its status in $status),
+# x_helper NAME LIBS (builds a small X client from C on stdin as $work/NAME)
+# and find_window PATTERN (find_window.bash).
+source "$(dirname "${BASH_SOURCE[0]}")/find_window.bash"
 cantova=$build/app/cantova
 frame_tool=$build/bench/window_headless_frame
 for tool in Xvfb xdotool import compare convert; do
@@ -37,7 +39,7 @@ start_cantova() {
     [ -n "$app" ] && kill -9 "$app" 2>/dev/null && wait "$app" 2>/dev/null
     (cd "$work" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" exec "$cantova") 2>"$work/cantova.log" &
     app=$!
-    win=$(timeout 10 xdotool search --sync --name '^Cantova$' | head -1)
+    win=$(find_window '^Cantova$')
     [ -n "$win" ] || { echo "FAIL: no Cantova window"; cat "$work/cantova.log"; exit 1; }
 }
 

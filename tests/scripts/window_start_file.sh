@@ -18,14 +18,7 @@ starts() {
     [ -n "$app" ] && kill -9 "$app" 2>/dev/null && wait "$app" 2>/dev/null
     (cd "$work" && SDL_AUDIODRIVER=dummy exec "$cantova" "$@") 2>"$work/cantova.log" &
     app=$!
-    # A search can stop at the X error of the window just killed going away:
-    # it is asked again until the new window is there.
-    win=
-    for _ in $(seq 20); do
-        win=$(timeout 10 xdotool search --sync --name 'Cantova$' 2>/dev/null | head -1)
-        [ -n "$win" ] && break
-        sleep 0.2
-    done
+    win=$(find_window 'Cantova$')
     [ -n "$win" ] || { echo "FAIL: no Cantova window for $*"; cat "$work/cantova.log"; exit 1; }
     xdotool windowfocus --sync "$win"
 }
