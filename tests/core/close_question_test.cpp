@@ -106,7 +106,7 @@ TEST_F(CloseQuestionTest, TheQuestionIsDrawnInTheEditorsBoxStyleWithCancelHighli
     ASSERT_TRUE(outcome.run.scriptEnded);     // the question waits for an answer
     EXPECT_TRUE(cellColours(19, 20, 15, 1));  // the frame, white on blue
     EXPECT_TRUE(cellColours(24, 61, 15, 1));
-    EXPECT_EQ(screenText(20, 22, 37, 7, 1), kCloseQuestion);
+    EXPECT_EQ(screenText(20, 22, 37, 7, 1), "Modificato: salvare prima di uscire ?");
     EXPECT_EQ(questionLine(21, 7, 1), padded(" S - Salva ed esci"));
     EXPECT_EQ(questionLine(22, 7, 1), padded(" N - Esci senza salvare"));
     EXPECT_EQ(questionLine(23, 0, 7), padded(" A - Annulla"));
@@ -319,7 +319,7 @@ TEST_F(CloseQuestionTest, TheQuestionComesDuringAToneThatSoundsOn) {
     const EditorRun outcome = runEditor(host);
     installHost(nullptr);
     ASSERT_TRUE(outcome.scriptEnded);
-    EXPECT_EQ(screenText(20, 22, 37, 7, 1), kCloseQuestion);
+    EXPECT_EQ(screenText(20, 22, 37, 7, 1), "Modificato: salvare prima di uscire ?");
     ASSERT_FALSE(host.tones().empty());
     const ToneRecord& tone = host.tones().front();
     EXPECT_EQ(tone.frequencyHz, 440);

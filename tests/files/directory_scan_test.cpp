@@ -12,14 +12,16 @@
 
 #include <algorithm>
 #include <ctime>
+#include <iostream>
 
 #include "files/adsksize.h"
 #include "files/afiledta.h"
 #include "files/rout45e.h"
-#include "platform/dos_services.h"
 #include "host/headless/headless_host.h"
+#include "platform/dos_services.h"
 #include "platform/real_mode_memory.h"
 #include "platform/software_interrupt.h"
+#include "support/device_node.h"
 #include "support/scratch_directory.h"
 
 namespace {
@@ -139,7 +141,9 @@ TEST_F(DirectoryScanTest, TheScoreFilesAreTheFilesWhoseOwnExtensionIsCtv) {
                 ASSERT_EQ(::mkfifo(c.hostName, 0666), 0);
                 break;
             case Kind::Device:
-                std::filesystem::create_symlink("/dev/null", c.hostName);
+                if (const std::string why = makeDeviceNode(c.hostName); !why.empty()) {
+                    std::cout << "device case skipped: " << why << '\n';
+                }
                 break;
             case Kind::Socket: {
                 const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);

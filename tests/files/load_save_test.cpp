@@ -13,10 +13,12 @@
 
 #include <csignal>
 #include <functional>
+#include <iostream>
 
 #include "core/score_model.h"
 #include "host/headless/headless_host.h"
 #include "support/as_nobody.h"
+#include "support/device_node.h"
 #include "support/editor_harness.h"
 #include "support/score_bytes.h"
 #include "support/scratch_directory.h"
@@ -454,7 +456,7 @@ TEST_F(LoadSaveTest, ALoadOfANameThatIsNoFileShowsTheBoxAndChangesNothing) {
         const char* reason;
     } cases[] = {
         {[] { ::mkfifo("SONG.CTV", 0666); }, "non \x8A un file (\x8A una FIFO)"},
-        {[] { std::filesystem::create_symlink("/dev/zero", "SONG.CTV"); }, "non \x8A un file (\x8A un dispositivo)"},
+        {[] { std::filesystem::create_symlink("DEVICE", "SONG.CTV"); }, "non \x8A un file (\x8A un dispositivo)"},
         {[] { std::filesystem::create_directory("SONG.CTV"); }, "non \x8A un file (\x8A una cartella)"},
         {[] {
              const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -468,7 +470,13 @@ TEST_F(LoadSaveTest, ALoadOfANameThatIsNoFileShowsTheBoxAndChangesNothing) {
     };
     fillScore(4, 120, 2);
     editor.fileName = "MINE";
+    if (const std::string why = makeDeviceNode("DEVICE"); !why.empty()) {
+        std::cout << "device case skipped: " << why << '\n';
+    }
     for (const auto& c : cases) {
+        if (!std::filesystem::exists("DEVICE") && std::string(c.reason).find("dispositivo") != std::string::npos) {
+            continue;
+        }
         ChangingHost changing;
         installHost(&changing);
         writeHostFile("SONG.CTV", record({0, 90, 0, 0, 0, 1}));

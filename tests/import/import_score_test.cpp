@@ -195,6 +195,19 @@ TEST(ImportScoreTest, TheTrackWithTheMostNotesOrTheOneAskedFor) {
     }
 }
 
+// Of tracks with as many notes, the first in the file gives the melody:
+// the same two tracks in either order.
+TEST(ImportScoreTest, OfTracksWithAsManyNotesTheFirstIsTaken) {
+    const std::string low = trackChunk("00 90 3C 40 60 80 3C 40 00 90 3E 40 60 80 3E 40");   // DO, RE
+    const std::string high = trackChunk("00 91 48 40 30 81 48 40 00 91 47 40 30 81 47 40");  // do, si
+    const std::vector<Note> lowNotes = {note(15, 4), note(16, 4)};
+    const std::vector<Note> highNotes = {note(22, 5), note(21, 5)};
+    EXPECT_EQ(notesOf(importBytes(headerChunk(1, 2, 96) + low + high)), lowNotes);
+    EXPECT_EQ(notesOf(importBytes(headerChunk(1, 2, 96) + high + low)), highNotes);
+    // A tempo track before them changes nothing.
+    EXPECT_EQ(notesOf(importBytes(headerChunk(1, 3, 96) + trackChunk("00 FF 51 03 07 A1 20") + high + low)), highNotes);
+}
+
 TEST(ImportScoreTest, OverlappingNotesAreReducedToTheHighest) {
     // 96 ticks a quarter. A chord C-E-G (G kept); a held high C5 over a low
     // A3 that starts under it (dropped); D4 overlapping B4 by a few ticks

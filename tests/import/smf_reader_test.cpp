@@ -54,6 +54,53 @@ TEST(SmfReaderTest, RunningStatusCarriesTheLastChannelStatusOn) {
     EXPECT_EQ(seen(file.tracks[0]), expected);
 }
 
+// Each kind of event between notes, once with its status byte and once
+// repeated under running status where the standard allows it; a wrong
+// count of data bytes for any of them shifts every byte after it, so the
+// notes that follow must come out at their keys and ticks.
+TEST(SmfReaderTest, EveryEventTakesItsOwnNumberOfBytes) {
+    const struct {
+        const char* name;
+        const char* events;            // from tick 0, with deltas 05 and 07
+        std::vector<Seen> themselves;  // what the events are read as
+    } cases[] = {
+        {"note off, two data bytes", "05 83 30 40  07 31 41", {{5, 0x83, 48, 64}, {12, 0x83, 49, 65}}},
+        {"note on, two data bytes", "05 94 30 40  07 31 00", {{5, 0x94, 48, 64}, {12, 0x94, 49, 0}}},
+        {"key pressure, two data bytes", "05 A5 30 40  07 31 41", {}},
+        {"control change, two data bytes", "05 B6 07 64  07 0A 40", {}},
+        {"program change, one data byte", "05 C7 05  07 06", {}},
+        {"channel pressure, one data byte", "05 D8 45  07 46", {}},
+        {"pitch bend, two data bytes", "05 E9 00 40  07 7F 7F", {}},
+        {"the channel messages in a row",
+         "05 A5 30 40  00 D8 45  00 46  00 E9 00 40  00 C7 05  00 06  00 B6 07 64  07 0A 40",
+         {}},
+        {"system exclusive", "05 F0 03 7E 7F F7  07 F0 01 F7", {}},
+        {"system exclusive continued (F7)", "05 F7 02 01 02  07 F7 00", {}},
+        {"text meta event", "05 FF 01 03 41 42 43  07 FF 7F 02 00 01", {}},
+        {"meta event of a two-byte length",
+         "05 FF 01 81 00 "
+         "41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 "
+         "41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 "
+         "41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 "
+         "41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 "
+         "07 FF 06 00",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Two notes after the events: a Note On with its status, then its
+        // end and a second note under running status.
+        const MidiFile file =
+            readMidiFile(singleTrackFile(std::string(c.events) + "  09 92 3C 40  60 3C 00  00 3E 50  30 82 3E 00"));
+        std::vector<Seen> expected = c.themselves;
+        const std::vector<Seen> notes = {
+            {21, 0x92, 60, 64}, {117, 0x92, 60, 0}, {117, 0x92, 62, 80}, {165, 0x82, 62, 0}};
+        expected.insert(expected.end(), notes.begin(), notes.end());
+        EXPECT_EQ(seen(file.tracks[0]), expected);
+        EXPECT_EQ(file.tracks[0].endTick, 165);
+    }
+}
+
 TEST(SmfReaderTest, FormatOneTracksUnknownChunksAndSmpteDivision) {
     const std::string bytes = headerChunk(1, 2, 0xE728) + chunk("XFIH", "anything") +
                               trackChunk("00 FF 51 03 0F 42 40") + trackChunk("0A 90 30 40 0A 80 30 40");

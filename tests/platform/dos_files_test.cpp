@@ -10,10 +10,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
 #include "platform/dos_paths.h"
 #include "support/as_nobody.h"
+#include "support/device_node.h"
 #include "support/scratch_directory.h"
 
 namespace fs = std::filesystem;
@@ -168,31 +170,32 @@ TEST_F(DosFilesTest, FailedReplaceLeavesTheOldFileAndNoTemporary) {
     EXPECT_TRUE(hostNames() == (std::vector<std::string>{"ro.mid", "song.mid"}));
 }
 
-// Something that is no file, under a name in the current directory.
+// Something that is no file, under a name in the current directory; an empty
+// text, or why it cannot be made here.
 enum class Node { Fifo, Device, Directory, Socket };
 
-void makeNode(Node node, const std::string& name) {
+std::string makeNode(Node node, const std::string& name) {
     switch (node) {
         case Node::Fifo:
-            ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0);
-            break;
+            return ::mkfifo(name.c_str(), 0666) == 0 ? "" : "mkfifo failed";
         case Node::Device:
-            fs::create_symlink("/dev/zero", name);
-            break;
+            return makeDeviceNode(name);
         case Node::Directory:
-            fs::create_directory(name);
-            break;
+            return fs::create_directory(name) ? "" : "mkdir failed";
         case Node::Socket: {
             const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            ASSERT_GE(socket, 0);
+            if (socket < 0) {
+                return "socket failed";
+            }
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
             name.copy(address.sun_path, sizeof address.sun_path - 1);
-            ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            const int bound = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
             ::close(socket);  // the socket's name stays
-            break;
+            return bound == 0 ? "" : "bind failed";
         }
     }
+    return "no such node";
 }
 
 // Reading a FIFO would wait for a writer for ever and a device never ends:
@@ -217,7 +220,11 @@ TEST_F(DosFilesTest, NamesThatAreNoFileAreRefusedAtOnceSayingWhatTheyAre) {
         {"durable replace", [] { replaceDosFile("NODE.CTV", "new", WriteCare::Durable); }},
     };
     for (const auto& n : nodes) {
-        makeNode(n.node, "node.ctv");
+        if (const std::string why = makeNode(n.node, "node.ctv"); !why.empty()) {
+            ASSERT_EQ(n.node, Node::Device) << why;
+            std::cout << "device case skipped: " << why << '\n';
+            continue;
+        }
         const fs::file_type type = fs::status("node.ctv").type();
         for (const auto& o : operations) {
             EXPECT_EQ(failureOf(o.operation), n.kind) << o.what << " of " << failureMessage(n.kind);

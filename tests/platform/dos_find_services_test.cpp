@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <iostream>
 
 #include "platform/dos_paths.h"
 #include "platform/dos_search_pattern.h"
 #include "platform/dos_services.h"
 #include "platform/real_mode_memory.h"
 #include "platform/software_interrupt.h"
+#include "support/device_node.h"
 #include "support/scratch_directory.h"
 
 namespace {
@@ -152,9 +154,12 @@ TEST_F(DosFindServicesTest, AnExtensionCutFromALongerOneAnswersOnlyASearchForAny
 TEST_F(DosFindServicesTest, NodesThatAreNeitherFileNorDirectoryAreNotListed) {
     writeHostFile("A.CTV", "");
     ASSERT_EQ(::mkfifo("B.CTV", 0666), 0);
-    std::filesystem::create_symlink("/dev/null", "C.CTV");
+    if (const std::string why = makeDeviceNode("C.CTV"); !why.empty()) {
+        std::cout << "device case skipped: " << why << '\n';
+    }
     std::filesystem::create_directory("D.CTV");
     std::filesystem::create_symlink("nowhere", "E.CTV");
+    std::filesystem::create_symlink("C.CTV", "F.CTV");  // nor is a link to one
     EXPECT_EQ(names(findAll("*.CTV", 0x3F)), "A.CTV D.CTV");
     EXPECT_EQ(names(findAll("*.CTV", 0x2F)), "A.CTV");
 }

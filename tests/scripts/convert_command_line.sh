@@ -171,7 +171,9 @@ run ro
 make_node() {
     case $1 in
         fifo) mkfifo "$2" ;;
-        device) ln -s /dev/zero "$2" ;;
+        # A device of our own with the null device's numbers, never one of the
+        # machine's: a broken refusal would replace it with a regular file.
+        device) mknod "$2" c 1 3 ;;
         directory) mkdir "$2" ;;
         socket) "$python" -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$2" ;;
     esac
@@ -180,6 +182,10 @@ make_node() {
 # shows a wait), saying what it is; nothing is written and the node stays.
 for kind in fifo:FIFO device:device directory:directory socket:socket; do
     node=${kind%%:*} said=${kind#*:}
+    if [ "$node" == device ] && [ "$(id -u)" != 0 ]; then
+        echo "device cases skipped: making a device node needs root" >&2
+        continue
+    fi
     for role in score output; do
         dir=$(mktemp -d "$work/kinds_XXXXXX")
         (
@@ -192,14 +198,14 @@ for kind in fifo:FIFO device:device directory:directory socket:socket; do
                 make_node "$node" SONG.MID
                 bad=SONG.MID
             fi
-            before=$(ls -A)
+            before=$(stat -c '%n %F' -- *)
             timeout 10 "$ctv2mid" song >out 2>err
             status=$?
             rm out
             [ "$status" == 1 ] || fail "$node as the $role: status $status, expected 1"
             grep -qx "ctv2mid: Not a file (a $said): $bad" err || fail "$node as the $role: '$(cat err)'"
             rm err
-            [ "$(ls -A)" == "$before" ] || fail "$node as the $role: the directory now holds $(ls -A)"
+            [ "$(stat -c '%n %F' -- *)" == "$before" ] || fail "$node as the $role: the directory now holds $(stat -c '%n %F' -- *)"
         ) || exit 1
         rm -rf "$dir"
     done

@@ -20,9 +20,22 @@ ALTERS = {1: 1, 3: -1, 4: -2}
 SHOWN = {1: "sharp", 2: "natural", 3: "flat", 4: "flat-flat"}
 TYPES = ["breve", "whole", "half", "quarter", "eighth", "16th", "32nd", "64th", "128th"]
 TYPE_QUARTERS = {name: Fraction(8, 2 ** i) for i, name in enumerate(TYPES + ["256th", "512th"])}
-# Sign, line and octave change of clefs 1..8, as the clef menu orders them.
-CLEFS = {1: ("G", 2, 0), 2: ("G", 2, -1), 3: ("F", 4, 0), 4: ("F", 3, 0),
-         5: ("C", 4, 0), 6: ("C", 3, 0), 7: ("C", 2, 0), 8: ("C", 1, 0)}
+# The clef menu, item by item: the menu's text, the staff line (from the
+# bottom) that the clef names, and the pitch on that line.
+CLEF_MENU = [("Sol - Violino", 2, "SOL4"), ("Sol - Tenore", 2, "SOL3"), ("Fa - Basso", 4, "FA3"),
+             ("Fa - Baritono", 3, "FA3"), ("Do - Tenore", 4, "DO4"), ("Do - Contralto", 3, "DO4"),
+             ("Do - Mezzo Soprano", 2, "DO4"), ("Do - Soprano", 1, "DO4")]
+# A MusicXML clef is a sign on a line, the sign standing for one pitch; any
+# other octave of that pitch is an octave change.
+SIGN_PITCHES = {"SOL": ("G", 4), "FA": ("F", 3), "DO": ("C", 4)}
+
+
+def musicxml_clef(line, pitch):
+    sign, octave = SIGN_PITCHES[pitch[:-1]]
+    return sign, line, int(pitch[-1]) - octave
+
+
+CLEFS = {item: musicxml_clef(line, pitch) for item, (_, line, pitch) in enumerate(CLEF_MENU, start=1)}
 
 
 def fail(message):

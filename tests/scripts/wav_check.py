@@ -11,10 +11,19 @@ edges, to a sixteenth of a sample, give each tone's period and where it
 began: a tone starts high, so its first falling edge lies half a period
 after its start, even where it follows another tone without a visible edge.
 
-usage: wav_check.py FILE.wav TONES.json
+The tones the melody must give are worked out here from the score's bytes
+by the editor's timing rule: a note of two clock ticks (1/18.2 s) or more
+sounds for its length less one tick, then one tick of silence; a shorter one
+sounds for its whole length; the speaker takes lengths in single precision
+and starts each tone where the one before it ends. The tone log of the
+headless editor playing the same melody, when given, must be those tones
+too, so the editor and the file are each held against the rule.
+
+usage: wav_check.py FILE.wav SCORE.CTV [TONES.json]
 """
 import json
 import math
+import struct
 import sys
 import wave
 
@@ -126,38 +135,113 @@ def tones_in(counts, start, end):
     return tones
 
 
-def expected_tones(path):
-    log = [t for t in json.load(open(path)) if t["end"] > t["start"]]
-    if not log:
+# The editor's pitches in hertz by semitone index; index 0 is the DO an
+# octave below step 1, index 109 is silence.
+FREQUENCIES = [
+    33, 35, 37, 39, 41, 44, 46, 49, 52, 55, 58, 62,
+    65, 69, 73, 78, 82, 87, 92, 98, 104, 110, 117, 123,
+    131, 139, 147, 156, 165, 175, 185, 196, 208, 220, 233, 247,
+    262, 277, 294, 311, 330, 349, 370, 392, 415, 440, 466, 494,
+    523, 554, 587, 622, 659, 698, 740, 784, 831, 880, 932, 988,
+    1047, 1109, 1175, 1245, 1319, 1397, 1480, 1568, 1661, 1760, 1865, 1976,
+    2093, 2217, 2349, 2489, 2637, 2794, 2960, 3136, 3322, 3520, 3729, 3951,
+    4186, 4435, 4699, 4978, 5274, 5588, 5920, 6272, 6645, 7040, 7512, 7958,
+    8431, 8933, 9464, 10027, 10623, 11255, 11924, 12633, 13384, 14180, 15023, 15917,
+    16863, 0,
+]
+DEGREE_SEMITONES = [0, 2, 4, 5, 7, 9, 11]  # DO RE MI FA SOL LA SI
+ACCIDENTAL_OFFSETS = {1: 1, 3: -1, 4: -2}  # sharp, flat, double flat; others none
+VALUE_UNITS = {1: 1024, 2: 512, 3: 256, 4: 128, 5: 64, 6: 32, 7: 16, 8: 8, 9: 4}  # 128 a beat
+
+
+def single(x):
+    """x as a single-precision real."""
+    return struct.unpack("<f", struct.pack("<f", x))[0]
+
+
+TICKS_PER_SECOND = 18.2
+TICKS_PER_MINUTE = 60 * single(TICKS_PER_SECOND)
+
+
+def frequency(step, accidental, rest):
+    if rest != 0 or step == 0:
+        return 0
+    index = 12 * ((step - 1) // 7 + 1) + DEGREE_SEMITONES[(step - 1) % 7] + ACCIDENTAL_OFFSETS.get(accidental, 0)
+    if not 0 <= index < len(FREQUENCIES):
+        fail(f"step {step} lies outside the pitches this check knows")
+    return FREQUENCIES[index]
+
+
+def ticks(value, dots, tempo):
+    units = VALUE_UNITS.get(value, 0)
+    units = units + units / 2 if dots == 1 else units + units / 2 + units / 4 if dots == 2 else units
+    return round(units) / (tempo * 128) * TICKS_PER_MINUTE
+
+
+def score_tones(path):
+    """(start, end, frequency) in seconds of every speaker request, silences included."""
+    data = open(path, "rb").read()
+    if len(data) % 32 or len(data) < 32:
+        fail(f"{path} is not whole 32-byte records")
+    records = [struct.unpack_from("<6h", data, offset) for offset in range(0, len(data), 32)]
+    tempo = records[0][1]
+    if not 30 <= tempo <= 250:
+        fail(f"{path}: tempo {tempo} is outside the editor's range")
+    requests, clock = [], 0.0
+    for step, value, dots, accidental, rest, _ in records[1:]:
+        length = ticks(value, dots, tempo)
+        f = frequency(step, accidental, rest)
+        parts = [(f, length - 1), (0, 1.0)] if length >= 2.0 else [(f, length)]
+        for tone_frequency, tone_ticks in parts:
+            end = clock + single(tone_ticks) / TICKS_PER_SECOND
+            requests.append((clock, end, tone_frequency))
+            clock = end
+    return requests
+
+
+def as_samples(requests):
+    """The sounding tones in samples from the first one's start, tones of one
+    pitch back to back joined (the phase runs on), and the whole length."""
+    requests = [r for r in requests if r[1] > r[0]]
+    if not requests:
         return [], 0
-    origin = log[0]["start"]
-    total = round((max(t["end"] for t in log) - origin) * RATE)
+    origin = requests[0][0]
+    total = round((max(end for _, end, _ in requests) - origin) * RATE)
     tones = []
-    for t in log:
-        if t["frequency"] == 0:
+    for start_seconds, end_seconds, f in requests:
+        if f == 0:
             continue
-        start, end = round((t["start"] - origin) * RATE), round((t["end"] - origin) * RATE)
-        # Tones of one pitch back to back sound as one: the phase runs on.
-        if tones and tones[-1][2] == t["frequency"] and tones[-1][1] == start:
+        start, end = round((start_seconds - origin) * RATE), round((end_seconds - origin) * RATE)
+        if tones and tones[-1][2] == f and tones[-1][1] == start:
             tones[-1][1] = end
         else:
-            tones.append([start, end, t["frequency"]])
+            tones.append([start, end, f])
     return tones, total
+
+
+def logged_tones(path):
+    return as_samples([(t["start"], t["end"], t["frequency"]) for t in json.load(open(path))])
 
 
 def main():
     samples = read_samples(sys.argv[1])
-    expected, total = expected_tones(sys.argv[2])
+    expected, total = as_samples(score_tones(sys.argv[2]))
+    if len(sys.argv) > 3:
+        logged, logged_total = logged_tones(sys.argv[3])
+        if (logged, logged_total) != (expected, total):
+            wrong = next((i for i, (a, b) in enumerate(zip(logged, expected)) if a != b), min(len(logged), len(expected)))
+            fail(f"the editor's log differs from the timing rule at tone {wrong} of {len(expected)}: "
+                 f"{logged[wrong:wrong + 1]} against {expected[wrong:wrong + 1]}, lengths {logged_total} and {total}")
     if len(samples) != total:
         fail(f"{len(samples)} samples, the melody lasts {total}")
     counts = high_counts(samples)
     heard = [t for start, end in segments(counts) for t in tones_in(counts, start, end)]
     if len(heard) != len(expected):
-        fail(f"{len(heard)} tones heard, {len(expected)} in the log")
+        fail(f"{len(heard)} tones heard, {len(expected)} by the timing rule")
     for i, (h, e) in enumerate(zip(heard, expected)):
         end_ok = h[1] == e[1] or (h[3] and h[1] + 1 == e[1])
         if h[0] != e[0] or not end_ok or h[2] != e[2]:
-            fail(f"tone {i}: heard {h[2]} Hz over samples {h[0]}..{h[1]}, the log has {e[2]} Hz over {e[0]}..{e[1]}")
+            fail(f"tone {i}: heard {h[2]} Hz over samples {h[0]}..{h[1]}, the rule gives {e[2]} Hz over {e[0]}..{e[1]}")
     print(f"{sys.argv[1]}: {len(heard)} tones, each on its samples")
 
 

@@ -1,9 +1,10 @@
 #!/bin/bash
-# ctv2wav's sound against the editor's: for each example score, and for
-# table scores of short notes back to back, rests, dots and tempos, the
-# headless editor loads the score and plays it with "Suona" from the first
-# note; the tones made out of ctv2wav's WAV (wav_check.py) must be the tones
-# of its log, frequency, start and end to the sample. Then the command line:
+# ctv2wav's sound and the editor's against the timing rule: for each example
+# score, and for table scores of short notes back to back, rests, dots and
+# tempos, the tones made out of ctv2wav's WAV (wav_check.py) and those of the
+# headless editor's log, playing the score with "Suona" from the first note,
+# must both be the tones the rule gives the score's notes, frequency, start
+# and end to the sample. Then the command line:
 # -o - writes the same bytes to the standard output, and failures keep
 # their status and leave nothing behind.
 # usage: wav_tones.sh BUILD_DIR SOURCE_DIR
@@ -31,7 +32,7 @@ same_tones() {
     "$reference" "$work/log" disk key:5 enter key:1 enter enter home esc key:3 enter ||
         fail "the headless editor did not play $name"
     "$ctv2wav" -o "$name.wav" "$score" || fail "ctv2wav failed on $score"
-    "$python" "$scripts/wav_check.py" "$name.wav" log/tones.json
+    "$python" "$scripts/wav_check.py" "$name.wav" "$score" log/tones.json
 }
 
 for score in "$source"/examples/*.CTV; do

@@ -1,6 +1,10 @@
 #include "view/note_glyph.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "band_pixels.h"
 #include "view/staff.h"
@@ -203,6 +207,55 @@ TEST_F(NoteGlyphTest, DotsSitRightOfTheHead) {
     drawNote(1, Note{20, 2, 1, 0, 0, 0}, 1);
     expectInk({{kX + 16, 91}}, "first dot");
     expectBack({{kX + 25, 91}}, "no second dot");
+}
+
+// A dot is a circle of radius 1 (the four pixels beside its centre) filled
+// from its centre: five pixels in a cross. Against the same note without
+// dots, the dotted one adds exactly those pixels, for notes and rests of
+// every value, so a dot one pixel off or a pixel too many shows.
+TEST_F(NoteGlyphTest, EveryPixelOfEachDotAndNothingBesideIt) {
+    auto cross = [](double bandX, double bandY) {
+        const int x = screenX(bandX);
+        const int y = screenY(bandY);
+        return std::vector<std::pair<int, int>>{{x, y}, {x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+    };
+    for (int rest : {0, -1}) {
+        for (int value = 1; value <= 9; ++value) {
+            for (int dots : {1, 2}) {
+                SCOPED_TRACE((rest != 0 ? "rest, value " : "note, value ") + std::to_string(value) + ", dots " +
+                             std::to_string(dots));
+                drawStaff(1);
+                drawNote(1, Note{20, static_cast<int16_t>(value), 0, 0, static_cast<int16_t>(rest), 0}, 1);
+                const auto plain = frameCopy();
+                drawStaff(1);
+                drawNote(
+                    1,
+                    Note{20, static_cast<int16_t>(value), static_cast<int16_t>(dots), 0, static_cast<int16_t>(rest), 0},
+                    1);
+                const auto dotted = frameCopy();
+                // LA4 lies at band y 95, its dots at y 91; a rest's at y 80.
+                const double y = rest != 0 ? 80 : 91;
+                std::vector<std::pair<int, int>> expected = cross(kX + 16, y);
+                if (dots == 2) {
+                    const auto second = cross(kX + 25, y);
+                    expected.insert(expected.end(), second.begin(), second.end());
+                }
+                std::sort(expected.begin(), expected.end());
+                std::vector<std::pair<int, int>> added;
+                for (int sy = 0; sy < kScreenHeight; ++sy) {
+                    for (int sx = 0; sx < kScreenWidth; ++sx) {
+                        const std::size_t i = static_cast<std::size_t>(sy) * kScreenWidth + sx;
+                        if (dotted[i] != plain[i]) {
+                            EXPECT_EQ(dotted[i], kInk) << sx << "," << sy;
+                            added.emplace_back(sx, sy);
+                        }
+                    }
+                }
+                std::sort(added.begin(), added.end());
+                EXPECT_EQ(added, expected);
+            }
+        }
+    }
 }
 
 TEST_F(NoteGlyphTest, AccidentalsByCode) {
