@@ -47,15 +47,8 @@ ln -s "$font" "$work/fonts/box.ttf"
 printf '%s\n' 2 'box.ttf -misc-box-medium-r-normal--0-0-0-0-p-0-iso8859-1' \
     'box.ttf -misc-box-medium-r-normal--0-0-0-0-p-0-iso10646-1' >"$work/fonts/fonts.dir"
 
-keys() {
-    for k in "$@"; do
-        xdotool key --delay 30 "$k"
-        sleep 0.05
-    done
-}
-
+# Checked once the picture shows the answer, so the editor had its time.
 alive() {
-    sleep 0.5
     kill -0 "$app" 2>/dev/null || { echo "FAIL: $1 ended the editor"; cat "$work/cantova.log"; exit 1; }
 }
 
@@ -68,17 +61,17 @@ must_end_with() {
 modified_keys=(Return Down Return)
 modify() {
     xdotool windowfocus --sync "$win"
-    keys "${modified_keys[@]}"
+    press "${modified_keys[@]}"
     shows "$work/modified.png" "the clef chosen"
 }
 
 # A score file of the header alone: tempo 90 and the clef.
 header_only() { printf '\0\0\x5a\0\0\0\0\0\0\0%b\0%20s' "\\x0$1" ''; }
 
-"$frame_tool" "$work/menu.png"
-"$frame_tool" "$work/modified.png" "${modified_keys[@]}"
-"$frame_tool" "$work/question.png" "${modified_keys[@]}" close
-"$frame_tool" "$work/name.png" "${modified_keys[@]}" close s
+frame_after "$work/menu.png"
+frame_after "$work/modified.png" "${modified_keys[@]}"
+frame_after "$work/question.png" "${modified_keys[@]}" close
+frame_after "$work/name.png" "${modified_keys[@]}" close s
 
 # ---- An X server without fonts: no desktop box, the question in the picture.
 start_x 1024x768x24 -fp built-ins
@@ -92,23 +85,26 @@ modify
 close_window
 shows "$work/question.png" "the question in the picture"
 [ -z "$("$work/boxes_over" "$win")" ] || { echo "FAIL: a box of the desktop came with the question"; exit 1; }
-keys Escape
+send_key Escape
 shows "$work/modified.png" "the picture after Esc"
 alive "Esc"
 xdotool key alt+F4
 shows "$work/question.png" "the question after Alt+F4"
-keys Return  # the default is Annulla
+send_key Return  # the default is Annulla
 shows "$work/modified.png" "the picture after Enter on Annulla"
 alive "Enter on Annulla"
 close_window
 shows "$work/question.png" "the question again"
-sleep 0.6              # past the time in which a click only brings the window forward
+# A click within half a second of the window taking the focus only brings
+# it forward: the editor's own rule, timed from the focus it saw before
+# drawing the question.
+sleep 0.6
 xdotool click 3        # the right button is Esc
 shows "$work/modified.png" "the picture after the right button"
 alive "the right button"
 close_window
 shows "$work/question.png" "the question once more"
-keys n
+send_key n
 must_end_with 0 "N (quit without saving)"
 [ -z "$(ls "$work" | grep -i '\.ctv$')" ] || { echo "FAIL: quitting without saving wrote a file"; exit 1; }
 
@@ -117,23 +113,23 @@ start_cantova
 modify
 close_window
 shows "$work/question.png" "the question"
-keys s
+send_key s
 shows "$work/name.png" "the name dialog"
-xdotool type --delay 30 SONG
-keys Return
+pressed=("${modified_keys[@]}" close s)
+press S O N G
+send_key Return
 must_end_with 0 "saving under a typed name"
 cmp -s "$work/SONG.CTV" <(header_only 2) || { echo "FAIL: SONG.CTV is not the melody saved"; od -c "$work/SONG.CTV"; exit 1; }
 
 # With a name, save and quit writes there at once.
 start_cantova
 modify
-keys Escape 5 Return 2 Return
-xdotool type --delay 30 SONG
-keys Return
-keys Escape 1 Return Down Return  # clef 3: modified again
+press Escape 5 Return 2 Return S O N G Return
+press Escape 1 Return Down Return  # clef 3: modified again
 close_window
-sleep 0.5
-keys s
+frame_after "$work/named_question.png" "${pressed[@]}" close
+shows "$work/named_question.png" "the question over the named melody"
+send_key s
 must_end_with 0 "saving under the melody's name"
 cmp -s "$work/SONG.CTV" <(header_only 3) || { echo "FAIL: SONG.CTV does not hold clef 3"; od -c "$work/SONG.CTV"; exit 1; }
 rm -f "$work/SONG.CTV"
@@ -143,7 +139,8 @@ start_x 1024x768x24 -fp "$work/fonts,built-ins"
 box=
 question_box() {
     box=
-    for _ in $(seq 50); do
+    local deadline=$((SECONDS + patience))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         box=$("$work/boxes_over" "$win" | head -1)
         [ -n "$box" ] && return 0
         sleep 0.1
@@ -152,7 +149,8 @@ question_box() {
     exit 1
 }
 box_gone() {
-    for _ in $(seq 50); do
+    local deadline=$((SECONDS + patience))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         "$work/boxes_over" "$win" | grep -qx "$box" || return 0
         sleep 0.1
     done
@@ -191,14 +189,14 @@ close_window
 question_box
 shows "$work/modified.png" "the picture under the desktop's box (no question drawn in it)"
 xdotool windowfocus --sync "$box"
-keys Return  # the default is Annulla
+send_key Return  # the default is Annulla
 box_gone "Enter"
 alive "Enter on the desktop's Annulla"
 shows "$work/modified.png" "the picture after the desktop's Annulla"
 close_window
 question_box
 xdotool windowfocus --sync "$box"
-keys Escape
+send_key Escape
 box_gone "Esc"
 alive "Esc on the desktop's box"
 close_window
@@ -213,10 +211,13 @@ close_window
 question_box
 click_button 1  # Salva ed esci: the name is asked in the picture
 box_gone "Salva ed esci"
-sleep 0.5
+# The name dialog over the page, where the headless editor has it over its
+# own question: the dialog's rows (text rows 20 to 22) are the same.
+shows_part "$work/name.png" 640x48+0+304 "the name dialog after the desktop's Salva ed esci"
 xdotool windowfocus --sync "$win"
-xdotool type --delay 30 SONG
-keys Return
+pressed=("${modified_keys[@]}" close s)
+press_part 640x48+0+304 S O N G
+send_key Return
 must_end_with 0 "the desktop's Salva ed esci and a typed name"
 cmp -s "$work/SONG.CTV" <(header_only 2) || { echo "FAIL: SONG.CTV is not the melody saved"; od -c "$work/SONG.CTV"; exit 1; }
 

@@ -28,24 +28,18 @@ data[10] = 5
 open(sys.argv[2], "wb").write(bytes(data))
 PYTHON
 
-keys() {
-    for k in "$@"; do
-        xdotool key --delay 30 "$k"
-        sleep 0.05
-    done
-}
 loaded_keys=(5 Return 1 Return Return)         # "File", "Caricamento", the only entry
 changed_keys=(Escape 1 Return Down Return)     # "Chiave": from clef 4 to 5
-(cd "$work" && "$frame_tool" "$work/loaded.png" "${loaded_keys[@]}")
-(cd "$work" && "$frame_tool" "$work/changed.png" "${loaded_keys[@]}" "${changed_keys[@]}")
+frame_after "$work/loaded.png" "${loaded_keys[@]}"
+frame_after "$work/changed.png" "${loaded_keys[@]}" "${changed_keys[@]}"
 
 load_song() {
     xdotool windowfocus --sync "$win"
-    keys "${loaded_keys[@]}"
+    press "${loaded_keys[@]}"
     shows "$work/loaded.png" "SONG loaded"
 }
 change_song() {
-    keys "${changed_keys[@]}"
+    press "${changed_keys[@]}"
     shows "$work/changed.png" "the clef changed"
 }
 # The copy's name on stderr and its bytes.
@@ -75,7 +69,7 @@ check_copy SONG-emergenza-1.CTV "SIGTERM"
 # A second end never replaces the first copy.
 start_cantova
 xdotool windowfocus --sync "$win"
-keys 5 Return 1 Return Down Return # the chooser lists the copy first: take SONG.CTV
+press 5 Return 1 Return Down Return # the chooser lists the copy first: take SONG.CTV
 shows "$work/loaded.png" "SONG loaded again"
 change_song
 changed_then HUP
@@ -85,7 +79,7 @@ cmp -s "$work/SONG-emergenza-1.CTV" "$work/expected.bin" || { echo "FAIL: the se
 # The copy loads back in the editor: the same melody on the screen.
 start_cantova
 xdotool windowfocus --sync "$win"
-keys 5 Return 1 Return Return
+press 5 Return 1 Return Return
 shows "$work/changed.png" "the emergency copy loaded back"
 kill -TERM "$app"
 ended && [ "$status" = 0 ] || { echo "FAIL: SIGTERM with the loaded copy unchanged: status ${status:-none}"; exit 1; }

@@ -13,13 +13,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/window_common.bash"
 on_canvas() {
     convert "$work/menu.png" -scale "$((100 * $1))%" -background black -gravity center -extent "$2" "$3"
 }
-# Waits up to 5 s for the whole screen to show the picture.
+# Waits for the whole screen to show the picture.
 screen_shows() {
-    local ae=
-    for _ in $(seq 50); do
+    local ae= deadline=$((SECONDS + patience))
+    while :; do
         import -window root "$work/screen.png" 2>/dev/null
         ae=$(compare -metric AE "$work/screen.png" "$1" null: 2>&1)
         [ "$ae" = 0 ] && return 0
+        [ "$SECONDS" -lt "$deadline" ] || break
         sleep 0.1
     done
     echo "FAIL: $2: the screen differs from the expected picture in $ae pixels"
@@ -28,7 +29,7 @@ screen_shows() {
 }
 window_size() { xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}'; }
 
-"$frame_tool" "$work/menu.png"
+frame_after "$work/menu.png"
 on_canvas 2 1280x1024 "$work/full.png"
 on_canvas 1 900x700 "$work/bars.png"
 

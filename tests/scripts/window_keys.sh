@@ -9,7 +9,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/window_common.bash"
 
 # Each step sends keys to the window and checks that it then shows what the
 # headless editor shows after the same keys from the start.
-typed=()
+# Each key waits for the answer to the one before, which the editor would
+# otherwise drop.
 step() {
     local name=$1
     shift
@@ -21,17 +22,16 @@ step() {
         else
             xdotool type --delay 30 "$k"
         fi
-        typed+=("$k")
-        sleep 0.05
+        pressed+=("$k")
+        frame_after "$work/expected.png" "${pressed[@]}"
+        shows "$work/expected.png" "$name"
     done
-    "$frame_tool" "$work/expected.png" "${typed[@]}" || { echo "FAIL: no headless frame for ${typed[*]}"; exit 1; }
-    shows "$work/expected.png" "$name"
 }
 
 start_x 1024x768x24
 start_cantova
 xdotool windowfocus --sync "$win"
-"$frame_tool" "$work/headless.png"
+frame_after "$work/headless.png"
 shows "$work/headless.png" "the command menu"
 
 step "Down moves the highlight" key Down
@@ -47,7 +47,6 @@ step "Esc leaves the dialog" key Escape
 # A fresh editor: into the edit loop, where the punctuation keys mean things.
 start_cantova
 xdotool windowfocus --sync "$win"
-typed=()
 shows "$work/headless.png" "the command menu again"
 step "Esc opens the edit loop" key Escape
 step "Enter starts a note" key Return

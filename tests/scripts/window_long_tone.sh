@@ -15,13 +15,7 @@ x_helper close_window -lX11 <"$(dirname "${BASH_SOURCE[0]}")/close_window.c"
 # Tempo 1: LA4 and SOL4 as quarter notes, a minute each.
 "$python" "$source_dir/tests/scripts/convert_make_score.py" "$work/SLOW.CTV" 1 20:4 18:4
 
-keys() {
-    for k in "$@"; do
-        xdotool key --delay 30 "$k"
-        sleep 0.05
-    done
-}
-frame() { (cd "$work" && "$frame_tool" "$@") || { echo "FAIL: no headless frame for ${*:2}"; exit 1; }; }
+frame() { frame_after "$@"; }
 loaded_keys=(5 Return 1 Return Return)  # "File", "Caricamento", the only entry
 frame "$work/loaded.png" "${loaded_keys[@]}"
 
@@ -34,24 +28,25 @@ frame "$work/moved.png" "${loaded_keys[@]}" space
 frame "$work/space.png" "${loaded_keys[@]}" space Right
 start_cantova
 xdotool windowfocus --sync "$win"
-keys "${loaded_keys[@]}"
+press "${loaded_keys[@]}"
 shows "$work/loaded.png" "SLOW loaded"
-keys space
-sleep 1
-keys Escape
+send_key space
+sounding "Space on a minute-long note"
+send_key Escape
 shows "$work/moved.png" "the cursor moved on after Esc ended a minute-long preview"
-keys Right
+send_key Right
 shows "$work/space.png" "the edit loop answering after Esc on a minute-long preview"
 
 # "Suona": Esc stops the melody in its first note.
 frame "$work/played.png" "${loaded_keys[@]}" Escape 3 Return
 start_cantova
 xdotool windowfocus --sync "$win"
-keys "${loaded_keys[@]}"
+press "${loaded_keys[@]}"
 shows "$work/loaded.png" "SLOW loaded again"
-keys Escape 3 Return
-sleep 1
-keys Escape
+press Escape 3
+send_key Return
+sounding "Suona on a minute-long note"
+send_key Escape
 shows "$work/played.png" "the edit loop after Esc on a minute-long note of Suona"
 
 # The close request during a minute-long note: the question comes while it
@@ -62,11 +57,12 @@ frame "$work/changed.png" "${loaded_keys[@]}" "${changed_keys[@]}" space
 frame "$work/question.png" "${loaded_keys[@]}" "${changed_keys[@]}" close
 start_cantova
 xdotool windowfocus --sync "$win"
-keys "${loaded_keys[@]}" "${changed_keys[@]}" space
-sleep 1
+press "${loaded_keys[@]}" "${changed_keys[@]}"
+send_key space
+sounding "Space on a minute-long note after the change"
 "$work/close_window" "$win"
 shows "$work/question.png" "the close question during a minute-long note"
-keys Escape
+send_key Escape
 shows "$work/changed.png" "the picture after Annulla"
 kill -0 "$app" 2>/dev/null || { echo "FAIL: Annulla ended the editor"; exit 1; }
 

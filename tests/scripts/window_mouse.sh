@@ -35,20 +35,20 @@ start_x 1024x768x24
 # headless editor shows after the same keys. (Both screens drop input
 # waiting when they start, as the editor always did, so a click whose
 # release comes late is still one Enter or Esc.)
-"$frame_tool" "$work/menu.png"
+frame_after "$work/menu.png"
 start_cantova
 xdotool windowfocus --sync "$win"
 shows "$work/menu.png" "the command menu"
-xdotool key Escape
-typed=(Escape)
-"$frame_tool" "$work/expected.png" "${typed[@]}"
-shows "$work/expected.png" "the edit loop"
-sleep 0.6  # past the time in which a click only brings the window forward
+press Escape
+# A click within half a second of the window taking the focus only brings
+# it forward: the editor's own rule, timed from the focus it saw before it
+# drew the edit loop.
+sleep 0.6
 click() {
     local button=$1 key=$2 what=$3
     xdotool click "$button"
-    typed+=("$key")
-    "$frame_tool" "$work/expected.png" "${typed[@]}" || { echo "FAIL: no headless frame for ${typed[*]}"; exit 1; }
+    pressed+=("$key")
+    frame_after "$work/expected.png" "${pressed[@]}"
     shows "$work/expected.png" "$what"
 }
 for round in 1 2; do
@@ -59,20 +59,27 @@ for round in 1 2; do
 done
 
 # The pointer: shown outside the window, hidden over the picture.
+# pointer shown|hidden WHERE...: moves there and waits for the pointer to
+# be as said; false when it never is.
 pointer() {
+    local want=$1 pixels deadline=$((SECONDS + patience))
+    shift
     xdotool mousemove "$@"
-    sleep 0.3
-    "$work/pointer_pixels"
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        pixels=$("$work/pointer_pixels")
+        { [ "$want" = shown ] && [ "$pixels" -gt 0 ]; } || { [ "$want" = hidden ] && [ "$pixels" = 0 ]; } && return 0
+        sleep 0.1
+    done
+    return 1
 }
-[ "$(pointer 3 3)" -gt 0 ] || { echo "FAIL: no pointer outside the window (the test proves nothing)"; exit 1; }
-[ "$(pointer --window "$win" 320 240)" = 0 ] || { echo "FAIL: the pointer shows over the picture"; exit 1; }
-[ "$(pointer --window "$win" 630 20)" = 0 ] || { echo "FAIL: the pointer shows over the picture's corner"; exit 1; }
-[ "$(pointer 3 3)" -gt 0 ] || { echo "FAIL: the pointer stays hidden after leaving the window"; exit 1; }
+pointer shown 3 3 || { echo "FAIL: no pointer outside the window (the test proves nothing)"; exit 1; }
+pointer hidden --window "$win" 320 240 || { echo "FAIL: the pointer shows over the picture"; exit 1; }
+pointer hidden --window "$win" 630 20 || { echo "FAIL: the pointer shows over the picture's corner"; exit 1; }
+pointer shown 3 3 || { echo "FAIL: the pointer stays hidden after leaving the window"; exit 1; }
 # A larger window puts black bars round the picture: there it shows.
 xdotool windowsize --sync "$win" 900 700
-sleep 0.5
-[ "$(pointer --window "$win" 40 350)" -gt 0 ] || { echo "FAIL: no pointer over the black bar"; exit 1; }
-[ "$(pointer --window "$win" 450 350)" = 0 ] || { echo "FAIL: the pointer shows over the picture in a larger window"; exit 1; }
-[ "$(pointer --window "$win" 450 20)" -gt 0 ] || { echo "FAIL: no pointer over the bar above the picture"; exit 1; }
+pointer shown --window "$win" 40 350 || { echo "FAIL: no pointer over the black bar"; exit 1; }
+pointer hidden --window "$win" 450 350 || { echo "FAIL: the pointer shows over the picture in a larger window"; exit 1; }
+pointer shown --window "$win" 450 20 || { echo "FAIL: no pointer over the bar above the picture"; exit 1; }
 
 echo "PASS: quick clicks are seen every time; the pointer hides over the picture and shows off it"

@@ -18,14 +18,15 @@ starts() {
     [ -n "$app" ] && kill -9 "$app" 2>/dev/null && wait "$app" 2>/dev/null
     (cd "$work" && SDL_AUDIODRIVER=dummy exec "$cantova" "$@") 2>"$work/cantova.log" &
     app=$!
+    pressed=()
     win=$(find_window 'Cantova$')
     [ -n "$win" ] || { echo "FAIL: no Cantova window for $*"; cat "$work/cantova.log"; exit 1; }
     xdotool windowfocus --sync "$win"
 }
-# titled TEXT: waits up to 5 s for the window's title.
+# titled TEXT: waits for the window's title.
 titled() {
-    local now=
-    for _ in $(seq 50); do
+    local now= deadline=$((SECONDS + patience))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         now=$(xprop -id "$win" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
         [ "$now" = "$1" ] && return 0
         sleep 0.1
@@ -39,12 +40,6 @@ frame() {
     shift
     (cd "$dir" && "$frame_tool" "$work/expected.png" "$@") || { echo "FAIL: no headless frame"; exit 1; }
 }
-press() {
-    for k in "$@"; do
-        xdotool key --delay 30 "$k"
-        sleep 0.05
-    done
-}
 
 start_x 1024x768x24
 starts sub/FRAMARTI.CTV
@@ -57,24 +52,31 @@ frame "$work/sub"
 cmp -s "$work/expected.png" "$work/first_page.png" && { echo "FAIL: the first page is the start screen"; exit 1; }
 titled "FRAMARTI.CTV - Cantova" "loaded"
 
+# The headless editor, started with a copy of the score as it was, answers
+# each key first (its saves write in a copy of their own).
+mkdir "$work/copy"
+cp "$source/examples/FRAMARTI.CTV" "$work/copy/"
+frames_from=$work/copy
+pressed=("${loaded[@]}")
 press Return Up Return
-frame "$work/sub" "${loaded[@]}" Return Up Return
-shows "$work/expected.png" "a note changed"
 titled "*FRAMARTI.CTV - Cantova" "changed"
 
-press Escape 5 Return 2 Return Return
+# The command menu lights its first item here, the headless one the "File"
+# that loaded the score, until the next choice: Esc waits for the editor to
+# be idle instead of for a picture.
+send_key Escape
+pressed+=(Escape)
+idle
+press 5 Return 2 Return Return
 titled "FRAMARTI.CTV - Cantova" "saved"
 [ "$(md5sum <"$work/sub/FRAMARTI.CTV")" != "$original" ] || { echo "FAIL: the save did not reach sub/FRAMARTI.CTV"; exit 1; }
-scores=$(cd "$work" && find . -iname '*.ctv' | sort | tr '\n' ' ')
+# (copy/ and replay/ are the headless editor's.)
+scores=$(cd "$work" && find . \( -path ./copy -o -path ./replay \) -prune -o -iname '*.ctv' -print | sort | tr '\n' ' ')
 [ "$scores" = "./sub/FRAMARTI.CTV " ] || { echo "FAIL: after the save the scores are $scores"; exit 1; }
 
 press Escape 4 Return
 titled "Cantova" "after Nuovo"
-# The headless editor goes the same way on a copy (its save writes there).
-mkdir "$work/copy"
-cp "$source/examples/FRAMARTI.CTV" "$work/copy/"
-frame "$work/copy" "${loaded[@]}" Return Up Return Escape 5 Return 2 Return Return Escape 4 Return
-shows "$work/expected.png" "the empty melody after Nuovo, in the loaded tempo"
+shows "$work/pressed.png" "the empty melody after Nuovo, in the loaded tempo"
 
 # A name with no file behind it: the empty staff, and the title names it.
 starts NEWTUNE
@@ -90,17 +92,23 @@ move_mouse() {
     xdotool mousemove --window "$win" 320 240
     for _ in $(seq 12); do
         xdotool mousemove_relative -- 16 0
-        sleep 0.05
     done
-    sleep 0.3
 }
 move_mouse
-import -window "$win" "$work/shot.png"
-[ "$(compare -metric AE "$work/shot.png" "$work/first_page.png" null: 2>&1)" != 0 ] ||
-    { echo "FAIL: moving the mouse did not move the cursor, so --no-mouse proves nothing"; exit 1; }
+moved=
+deadline=$((SECONDS + patience))
+while [ -z "$moved" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    import -window "$win" "$work/shot.png"
+    [ "$(compare -metric AE "$work/shot.png" "$work/first_page.png" null: 2>&1)" != 0 ] && moved=yes
+    sleep 0.1
+done
+[ -n "$moved" ] || { echo "FAIL: moving the mouse did not move the cursor, so --no-mouse proves nothing"; exit 1; }
 starts --no-mouse sub/FRAMARTI.CTV
 shows "$work/first_page.png" "the first page with --no-mouse"
 move_mouse
-shows "$work/first_page.png" "the first page after moving the mouse with --no-mouse"
+# A key after the moves: its answer is drawn only once the editor has seen
+# them, and it is the answer on the first page's cursor had they moved none.
+pressed=("${loaded[@]}")
+press Right
 
 echo "PASS: cantova FILE shows FILE's first page and the title follows the melody"

@@ -17,36 +17,20 @@ python=/usr/bin/python3
 ctv2mid=$build/app/ctv2mid
 [ -x "$ctv2mid" ] || { echo "FAIL: $ctv2mid is missing"; exit 1; }
 
-# The headless editor saves and loads in a directory of its own, so that its
-# chooser lists what the window's lists.
+# The headless editor starts each frame in a folder of its own with no
+# score, saves and loads there, so that its chooser lists what the
+# window's lists. Keys go one at a time (press): the editor drops keys typed
+# while it is still busy with the one before (it empties the buffer before
+# each wait), as a person would not type, so each key waits for the answer
+# to the last.
 mkdir "$work/headless"
-
-# Sends keys one at a time: a name (Return, Up, ...) as a key press, a single
-# character as typed text. The editor drops keys typed while it is still busy
-# with the one before (it empties the buffer before each wait), as a person
-# would not type; so each key waits its turn.
-typed=()
-send() {
-    for k in "$@"; do
-        if [ "${#k}" -gt 1 ]; then
-            xdotool key "$k"
-        else
-            xdotool type "$k"
-        fi
-        typed+=("$k")
-        case $k in
-            Return | Escape) sleep 0.3 ;;
-            *) sleep 0.15 ;;
-        esac
-    done
-}
+frames_from=$work/headless
 
 # The window must show what the headless editor shows after the given keys.
 shows_after() {
     local what=$1
     shift
-    (cd "$work/headless" && rm -f ./*.CTV && "$frame_tool" "$work/expected.png" "$@") ||
-        { echo "FAIL: no headless frame for $*"; exit 1; }
+    frame_after "$work/expected.png" "$@"
     shows "$work/expected.png" "$what (keys so far: $*)"
 }
 
@@ -55,8 +39,7 @@ shows_after() {
 note() {
     local what=$1
     shift
-    send Return "$@" Return
-    shows_after "$what stored" "${typed[@]}"
+    press Return "$@" Return
 }
 
 start_x 1024x768x24
@@ -64,8 +47,7 @@ start_cantova
 xdotool windowfocus --sync "$win"
 shows_after "the command menu at start"
 
-send Escape
-shows_after "the editing screen" "${typed[@]}"
+press Escape
 note "DO4 quarter"
 note "SOL#4 dotted eighth" Up Up Up Up Right . '#'
 note "a dotted eighth rest" p
@@ -73,56 +55,46 @@ note "MIb4 dotted quarter" n b Down Down Left
 note "FA5 natural double-dotted quarter" Up Up Up Up Up Up Up Up + + .
 note "DO5 sixty-fourth" Right Right Right Right . Down Down Down
 note "MI5 quarter" Left Left Left Left - Up Up
-send Home
-shows_after "the melody, cursor on its first note" "${typed[@]}"
-before_play=("${typed[@]}")
+press Home
+before_play=("${pressed[@]}")
 
 # Suona plays from the cursor; nothing is drawn while it plays, and it ends
 # in the editing screen. The melody lasts 4.54 s of the audio clock, which
 # is how fast the disk driver writes samples (48000 a second, 2 bytes each):
 # Esc before it has played through would stop it.
-send Escape 3
+press Escape 3
 audio_before=$(stat -c %s "$work/audio.raw" 2>/dev/null || echo 0)
-send Return
+send_key Return
 audio_wanted=$((audio_before + 96000 * 53 / 10))
-for _ in $(seq 200); do
-    [ "$(stat -c %s "$work/audio.raw")" -ge "$audio_wanted" ] && break
+deadline=$((SECONDS + patience))
+while [ "$(stat -c %s "$work/audio.raw")" -lt "$audio_wanted" ] && [ "$SECONDS" -lt "$deadline" ]; do
     sleep 0.1
 done
 [ "$(stat -c %s "$work/audio.raw")" -ge "$audio_wanted" ] ||
-    { echo "FAIL: the disk audio file has not grown by 5.3 s of samples in 20 s"; exit 1; }
-send Escape
+    { echo "FAIL: the disk audio file has not grown by 5.3 s of samples in $patience s"; exit 1; }
+send_key Escape
 # The headless host would hand the next key of its script to the playback's
 # Esc poll; Esc in the menu leads into the editing screen just as Suona does.
-headless_keys=("${before_play[@]}" Escape 3 Escape Escape)
+# The two menus differ only in the item lit until the next choice, so the
+# next key waits for the editor to be idle instead of for a picture.
+idle
+pressed=("${before_play[@]}" Escape 3 Escape Escape)
 
 # File, Salvataggio, the name, Enter: the editing screen again.
-send 5 Return 2 Return R O A D Return
-headless_keys+=(5 Return 2 Return R O A D Return)
-shows_after "the editing screen after the save" "${headless_keys[@]}"
+press 5 Return 2 Return R O A D Return
 [ -f "$work/ROAD.CTV" ] || { echo "FAIL: no ROAD.CTV after Salvataggio; the directory holds:"; ls "$work"; exit 1; }
 # Kept under a name the chooser does not list.
 cp "$work/ROAD.CTV" "$work/saved_road.bin"
 
 # Nuovo empties the melody; File, Caricamento, Enter on the only entry in the
 # chooser brings it back.
-send Escape 4 Return
-headless_keys+=(Escape 4 Return)
-shows_after "the empty melody after Nuovo" "${headless_keys[@]}"
-send Escape 5 Return 1 Return Return
-headless_keys+=(Escape 5 Return 1 Return Return)
-shows_after "the melody loaded back" "${headless_keys[@]}"
+press Escape 4 Return
+press Escape 5 Return 1 Return Return
 
 # Uscita: nothing is modified, so the program ends at once, with status 0.
-send Escape 6 Return
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app" 2>/dev/null; then
-    echo "FAIL: the editor is still running 10 s after Uscita"
-    exit 1
-fi
-wait "$app"
-status=$?
-app=
+press Escape 6
+send_key Return
+ended || { echo "FAIL: the editor is still running $patience s after Uscita"; exit 1; }
 [ "$status" = 0 ] || { echo "FAIL: the editor ended with status $status after Uscita"; cat "$work/cantova.log"; exit 1; }
 cmp -s "$work/ROAD.CTV" "$work/saved_road.bin" || { echo "FAIL: ROAD.CTV changed after it was saved (load or exit wrote it)"; exit 1; }
 
