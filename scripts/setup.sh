@@ -80,12 +80,14 @@ case "$mode" in
         ;;
     test)
         install_packages "${build_packages[@]}" "${test_packages[@]}"
-        build "$root/build"
-        (cd "$root/build" && ctest -j"$jobs" --output-on-failure --timeout 600)
+        # Every option the tests rely on is stated: a build/ that "build" or
+        # "start" configured without tests keeps its cached choices otherwise.
+        build "$root/build" -DCANTOVA_TESTS=ON -DCANTOVA_BENCH=ON -DCANTOVA_SANITIZE=OFF -DCANTOVA_FUZZ=OFF
+        (cd "$root/build" && ctest -j"$jobs" --output-on-failure --timeout 600 --no-tests=error)
         # Once more with AddressSanitizer and UndefinedBehaviorSanitizer.
-        build "$root/build-sanitize" -DCANTOVA_SANITIZE=ON -DCANTOVA_BENCH=OFF
+        build "$root/build-sanitize" -DCANTOVA_TESTS=ON -DCANTOVA_BENCH=OFF -DCANTOVA_SANITIZE=ON -DCANTOVA_FUZZ=OFF
         (cd "$root/build-sanitize" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-            ctest -j"$jobs" --output-on-failure --timeout 900 -LE scripts)
+            ctest -j"$jobs" --output-on-failure --timeout 900 --no-tests=error -LE scripts)
         run_web_tests
         ;;
     web)
