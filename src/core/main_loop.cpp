@@ -55,7 +55,7 @@ void commandChosen() {
                 beginChange();
                 newScore();
                 endChange();
-                markSaved();  // a new melody is unmodified until changed
+                markNew();
                 nextMenu = kRunEditLoop;
             }
             break;

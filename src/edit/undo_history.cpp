@@ -67,15 +67,16 @@ struct Step {
     int16_t clefAfter = 0;
     int16_t tempoBefore = 0;
     int16_t tempoAfter = 0;
+    bool cleanAfter = false;  // the state after it has nothing to save
     std::vector<Note> notes;
     std::unique_ptr<Extras> extras;
 };
 
 std::deque<Step> steps;
 size_t done = 0;  // steps before the current state; steps from here on can be redone
-// The number of steps done at the state last saved; none when that state
-// can no longer be reached.
-std::optional<size_t> savedAt = 0;
+// Whether the state before the oldest step has nothing to save; the states
+// after the steps say so in cleanAfter.
+bool cleanAtStart = true;
 // The file name of the current state, as the history knows it.
 std::string currentName;
 State before;  // the state of the change under way
@@ -101,8 +102,12 @@ void putTopPixelRow(const std::vector<uint8_t>& row) {
     restoreFrame(picture);
 }
 
+bool& cleanFlag(size_t position) {
+    return position == 0 ? cleanAtStart : steps[position - 1].cleanAfter;
+}
+
 void updateModified() {
-    editor.modified = savedAt != done;
+    editor.modified = !cleanFlag(done);
 }
 
 // The smallest splice that turns the notes of before into the score's.
@@ -249,7 +254,7 @@ size_t stringBytes(const std::string& text) {
 void resetHistory() {
     steps.clear();
     done = 0;
-    savedAt = editor.modified ? std::nullopt : std::optional<size_t>(0);
+    cleanAtStart = !editor.modified;
     currentName = editor.fileName;
 }
 
@@ -289,19 +294,12 @@ void endChange(bool alwaysAStep) {
     }
     recordTopRow(step);
     steps.erase(steps.begin() + static_cast<ptrdiff_t>(done), steps.end());
-    if (savedAt && *savedAt > done) {
-        savedAt.reset();  // the saved state was among the steps dropped
-    }
     steps.push_back(std::move(step));
     ++done;
     if (steps.size() > kHistorySteps) {
+        cleanAtStart = steps.front().cleanAfter;
         steps.pop_front();
         --done;
-        if (savedAt && *savedAt == 0) {
-            savedAt.reset();
-        } else if (savedAt) {
-            --*savedAt;
-        }
     }
     updateModified();
 }
@@ -338,7 +336,14 @@ void markSaved() {
         }
         currentName = editor.fileName;
     }
-    savedAt = done;
+    for (size_t position = 0; position <= steps.size(); ++position) {
+        cleanFlag(position) = false;
+    }
+    markNew();
+}
+
+void markNew() {
+    cleanFlag(done) = true;
     updateModified();
 }
 

@@ -29,10 +29,13 @@ void endChange(bool alwaysAStep = false);
 bool undoChange();
 bool redoChange();
 
-// The melody as it stands is now the one in its file (a save or a load) or a
-// new one (Nuovo): reaching this state again clears modified. A save that
-// named the melody names this state too.
+// The melody as it stands is now the one in its file (a save or a load):
+// reaching this state again clears modified, and any other state sets it. A
+// save that named the melody names this state too.
 void markSaved();
+// The melody as it stands is a new one (Nuovo): like the state last saved,
+// it has nothing to save, until the next save or load.
+void markNew();
 
 // For the benchmarks: steps kept, and the bytes they hold.
 size_t undoSteps();
