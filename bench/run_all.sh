@@ -31,6 +31,7 @@ benchmarks=(
     convert_speed.sh
     convert_growth_bench
     page_redraw_bench
+    undo_redo_bench
     # The other converters against MuseScore doing the same job.
     xml_speed.sh
     import_speed.sh

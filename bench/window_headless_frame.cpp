@@ -4,8 +4,9 @@
 //
 //   window_headless_frame OUT.png [KEY ...]
 // KEY: Escape, Return, Up, Down, Left, Right, Prior, Next, Home, End,
-// Insert, Delete (each also as KP_...), BackSpace, space, or one character;
-// close for the window's close button.
+// Insert, Delete (each also as KP_...), BackSpace, space, ctrl+L and
+// ctrl+shift+L (L a letter a..z), or one character; close for the window's
+// close button.
 
 #include <cstdio>
 #include <map>
@@ -13,6 +14,7 @@
 
 #include "core/startup.h"
 #include "host/headless/headless_host.h"
+#include "platform/control_keys.h"
 #include "platform/platform_failure.h"
 #include "platform/power_on.h"
 
@@ -38,6 +40,9 @@ int main(int argc, char** argv) {
             host.extendedKey(static_cast<uint8_t>(it->second));
         } else if (const auto p = plain.find(name); p != plain.end()) {
             host.key(static_cast<uint8_t>(p->second));
+        } else if ((name.starts_with("ctrl+") && name.size() == 6) ||
+                   (name.starts_with("ctrl+shift+") && name.size() == 12)) {
+            host.key(controlKeyForLetter(static_cast<uint8_t>(name.back()), name.size() == 12).character);
         } else if (name.size() == 1) {
             host.key(static_cast<uint8_t>(name[0]));
         } else {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/score_model.h"
+#include "edit/undo_history.h"
 #include "files/emergency_copy.h"
 #include "files/load_save.h"
 #include "platform/desktop_question.h"
@@ -114,6 +115,7 @@ void askBeforeClosing() {
         }
         if (answer == kSaveAndQuit && saveBeforeQuitting()) {
             editor.modified = false;
+            markSaved();
             endProgram(0);
         }
         // The answer's button, still held, must not act again on the screen

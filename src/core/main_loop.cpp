@@ -3,6 +3,7 @@
 #include "core/builtin_tables.h"
 #include "core/score_model.h"
 #include "edit/edit_loop.h"
+#include "edit/undo_history.h"
 #include "files/load_save.h"
 #include "platform/platform_failure.h"
 #include "platform/raster_surface.h"
@@ -34,12 +35,14 @@ void commandChosen() {
             nextMenu = kClefMenu;
             break;
         case 2: {  // Tempo
+            beginChange();
             const int16_t before = score.tempo;
             tempoDialog();
             if (score.tempo != before) {
                 editor.modified = true;
             }
             score.notes[0].value = score.tempo;
+            endChange();
             nextMenu = kRunEditLoop;
             break;
         }
@@ -49,7 +52,10 @@ void commandChosen() {
             break;
         case 4:  // Nuovo
             if (askSaveChanges()) {
+                beginChange();
                 newScore();
+                endChange();
+                markNew();
                 nextMenu = kRunEditLoop;
             }
             break;
@@ -67,6 +73,7 @@ void commandChosen() {
 }
 
 void clefChosen() {
+    beginChange();
     if (menuResult >= 1 && menuResult <= 8) {
         score.clef = menuResult;
     }
@@ -74,17 +81,27 @@ void clefChosen() {
         editor.modified = true;
     }
     score.notes[0].reserved = score.clef;
+    endChange();
     nextMenu = kRunEditLoop;
 }
 
 void fileChosen() {
     if (menuResult == 1) {  // Caricamento
-        if (askSaveChanges() && loadScore()) {
-            takeLoadedScore();
+        if (askSaveChanges()) {
+            beginChange();
+            const bool loaded = loadScore();
+            if (loaded) {
+                takeLoadedScore();
+            }
+            endChange();
+            if (loaded) {
+                markSaved();
+            }
         }
     } else if (menuResult == 2) {  // Salvataggio
         if (saveScore()) {
             editor.modified = false;
+            markSaved();
         }
     }
     nextMenu = kRunEditLoop;
@@ -112,6 +129,7 @@ bool askSaveChanges() {
     if (lastKey == kKeyEnter || lastKey == "S") {
         if (saveScore()) {
             editor.modified = false;
+            markSaved();
             return true;
         }
         return false;

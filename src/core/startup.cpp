@@ -5,6 +5,7 @@
 #include "core/score_model.h"
 #include "core/window_title.h"
 #include "edit/edit_loop.h"
+#include "edit/undo_history.h"
 #include "files/rout45e.h"
 #include "files/start_score.h"
 #include "platform/platform_failure.h"
@@ -49,6 +50,7 @@ void startUp() {
 
     score.clef = 1;
     newScore();
+    resetHistory();
     editor.entryNote = Note{};
     editor.entryNote.value = 4;
 
@@ -68,6 +70,7 @@ void runCantova(const StartScore& start) {
     if (openStartScore(start)) {
         takeLoadedScore();
     }
+    resetHistory();  // the score it starts with is where undo stops
     nextMenu = -1;
     editLoop();
     mainLoop();

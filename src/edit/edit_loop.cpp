@@ -7,6 +7,7 @@
 #include "edit/deletions.h"
 #include "edit/note_entry.h"
 #include "edit/page_drawing.h"
+#include "edit/undo_history.h"
 #include "platform/raster_surface.h"
 #include "play/playback.h"
 #include "ui/input.h"
@@ -19,6 +20,10 @@
 namespace {
 
 constexpr int kLastColumnIndex = kPageColumns - 1;
+// Ctrl+Z and Ctrl+Y as the keyboard gives them; the hosts give Ctrl+Shift+Z
+// as Ctrl+Y.
+const std::string kKeyUndo = "\x1A";
+const std::string kKeyRedo = "\x19";
 
 // Carries out the command of one key; false when the key was Esc.
 bool carryOut(const std::string& key) {
@@ -38,13 +43,22 @@ bool carryOut(const std::string& key) {
     } else if (key == kKeyEnd) {
         moveEnd();
     } else if (key == kKeyEnter) {
-        enterNote();
+        beginChange();
+        endChange(enterNote());
     } else if (key == kKeyBackspace) {
+        beginChange();
         deleteBefore();
+        endChange();
     } else if (key == kKeyIns) {
         toggleInsert();
     } else if (key == kKeyDel) {
+        beginChange();
         deleteAt();
+        endChange();
+    } else if (key == kKeyUndo) {
+        redrawWanted = undoChange();
+    } else if (key == kKeyRedo) {
+        redrawWanted = redoChange();
     } else {
         redrawWanted = false;
         return key != kKeyEsc;

@@ -165,7 +165,7 @@ bool noteEntry(int clef, Note& note, int16_t cursor) {
     return outcome == Outcome::Confirmed;
 }
 
-void enterNote() {
+bool enterNote() {
     const Note& atCursor = score.notes[static_cast<size_t>(editor.cursor)];
     if ((editor.entryNote.step == 0 || !editor.insertMode) && atCursor.step != 0) {
         editor.entryNote = atCursor;
@@ -179,7 +179,8 @@ void enterNote() {
         editor.entryNote.rest = 0;
     }
 
-    if (noteEntry(score.clef, editor.entryNote, editor.cursor)) {
+    const bool confirmed = noteEntry(score.clef, editor.entryNote, editor.cursor);
+    if (confirmed) {
         openSlotAtCursor();
         score.notes[static_cast<size_t>(editor.cursor)] = editor.entryNote;
         editor.modified = true;
@@ -195,4 +196,5 @@ void enterNote() {
     }
     markColumn = -1;
     drawHelpLine(1);
+    return confirmed;
 }

@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "core/score_model.h"
-#include "platform/dos_paths.h"
 #include "host/headless/headless_host.h"
+#include "platform/dos_paths.h"
 #include "platform/platform_failure.h"
 #include "support/editor_harness.h"
 
@@ -569,8 +569,8 @@ TEST(SoakTest, RandomKeysAndMouseKeepTheScoreSoundAndEverySaveLoadsBack) {
         host.stoppedByClock() ? " (stopped by the time limit)" : "");
 
     EXPECT_FALSE(host.failed()) << host.failure();
-    EXPECT_FALSE(host.stoppedByClock()) << "the run reached its time limit of " << kWallClockLimitSeconds
-                                        << " s after " << figures.events << " of " << wanted << " events";
+    EXPECT_FALSE(host.stoppedByClock()) << "the run reached its time limit of " << kWallClockLimitSeconds << " s after "
+                                        << figures.events << " of " << wanted << " events";
     EXPECT_EQ(host.eventsLeft(), 0u) << "the editor stopped taking input";
     EXPECT_GE(figures.events, wanted) << "a short run: " << figures.events << " of " << wanted << " events";
     EXPECT_GT(figures.saves, 0u);

@@ -52,5 +52,11 @@ step "Esc opens the edit loop" key Escape
 step "Enter starts a note" key Return
 step "punctuation as typed" type '#' '+' '.' '-'
 step "the arrows in note entry" key Up Right
+step "the note stored" key Return
+cp "$work/expected.png" "$work/stored.png"
+step "Ctrl+Z undoes it" key ctrl+z
+cmp -s "$work/expected.png" "$work/stored.png" && { echo "FAIL: Ctrl+Z changed nothing, the test proves nothing"; exit 1; }
+step "Ctrl+Shift+Z redoes it" key ctrl+shift+z
+step "Ctrl+Z again, then Ctrl+Y" key ctrl+z ctrl+y
 
 echo "PASS: keys typed into the window reach the editor as the BIOS would report them"

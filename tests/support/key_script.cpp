@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/control_keys.h"
 #include "platform/mouse_driver.h"
 
 bool addScriptToken(HeadlessHost& host, const std::string& token) {
@@ -18,6 +19,13 @@ bool addScriptToken(HeadlessHost& host, const std::string& token) {
         host.key(static_cast<uint8_t>(p->second));
     } else if (token.rfind("key:", 0) == 0 && token.size() == 5) {
         host.key(static_cast<uint8_t>(token[4]));
+    } else if ((token.rfind("ctrl:", 0) == 0 && token.size() == 6) ||
+               (token.rfind("ctrl+shift:", 0) == 0 && token.size() == 12)) {
+        const auto letter = static_cast<uint8_t>(token.back());
+        if (letter < 'a' || letter > 'z') {
+            return false;
+        }
+        host.key(controlKeyForLetter(letter, token.size() == 12).character);
     } else if (token.rfind("text:", 0) == 0) {
         host.text(token.substr(5));
     } else if (token.rfind("wait:", 0) == 0) {

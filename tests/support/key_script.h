@@ -1,6 +1,7 @@
 #pragma once
 // Key scripts for the headless editor, one token at a time: esc enter up down
 // left right pgup pgdn home end ins del bs space tab, key:C (one character),
+// ctrl:L and ctrl+shift:L (Ctrl with a letter a..z, as the hosts give it),
 // text:ABC (characters), wait:SECONDS (the next token comes at that time on
 // the virtual clock), mouse:DX,DY (a motion), click (the left button) and
 // hold:READS (the left button held while the driver is read that often).

@@ -1,5 +1,6 @@
 #include "host/sdl/sdl_key_map.h"
 
+#include "platform/control_keys.h"
 #include "platform/typed_text.h"
 
 namespace {
@@ -140,11 +141,11 @@ std::optional<BiosKey> biosKeyForKeyDown(const SDL_Keysym& key) {
     // Ctrl and Alt with a letter of the user's layout.
     if (key.sym >= SDLK_a && key.sym <= SDLK_z && (control || alt)) {
         const auto letter = static_cast<uint8_t>(key.sym);
-        const uint8_t scanCode = scanCodeForCharacter(letter);
         if (alt) {
-            return extended(scanCode);
+            return extended(scanCodeForCharacter(letter));
         }
-        return BiosKey{static_cast<uint8_t>(letter - 'a' + 1), scanCode};
+        const ControlKey controlKey = controlKeyForLetter(letter, shift);
+        return BiosKey{controlKey.character, controlKey.scanCode};
     }
     return std::nullopt;
 }

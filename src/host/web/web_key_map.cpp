@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/control_keys.h"
 #include "platform/typed_text.h"
 
 namespace {
@@ -173,11 +174,11 @@ std::vector<BiosKeystroke> biosKeysForPageKey(const PageKeyDown& press) {
         if (letter < 'a' || letter > 'z') {
             return {};  // with Ctrl or Alt held, other characters are not text
         }
-        const uint8_t scanCode = scanCodeForCharacter(letter);
         if (alt) {
-            return {extended(scanCode)};
+            return {extended(scanCodeForCharacter(letter))};
         }
-        return {{static_cast<uint8_t>(letter - 'a' + 1), scanCode}};
+        const ControlKey controlKey = controlKeyForLetter(letter, shift);
+        return {{controlKey.character, controlKey.scanCode}};
     }
     std::vector<BiosKeystroke> keys;
     for (const char character : textToCp437(press.key)) {
