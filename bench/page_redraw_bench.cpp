@@ -12,24 +12,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/note.h"
 #include "core/score_model.h"
-#include "core/startup.h"
 #include "edit/edit_loop.h"
+#include "full_score_editor.h"
 #include "host/headless/headless_host.h"
-#include "platform/platform_failure.h"
-#include "platform/power_on.h"
 #include "platform/raster_surface.h"
 #include "view/note_glyph.h"
 
 namespace {
-
-// A page with filled and hollow heads, flags, dots, ledger lines,
-// accidentals and rests, repeated over the whole melody.
-constexpr Note kPage[kPageColumns] = {
-    {19, 4, 0, 0, 0, 0}, {23, 5, 1, 1, 0, 0}, {27, 8, 0, 3, 0, 0},  {1, 3, 2, 4, 0, 0},
-    {20, 2, 0, 2, 0, 0}, {15, 1, 0, 0, 0, 0}, {19, 9, 2, 0, -1, 0}, {19, 4, 1, 0, -1, 0},
-};
 
 constexpr double kGoal = 1.25;
 
@@ -54,21 +44,9 @@ double median(std::vector<double> values) {
 
 int main() {
     HeadlessHost host;
-    powerOn(host, true);
-    try {
-        startUp();
-    } catch (const PlatformFailure& failure) {
-        std::fprintf(stderr, "page_redraw_bench: the editor did not start: %s\n", failure.what());
+    if (!startOnFullScore(host, "page_redraw_bench")) {
         return 1;
     }
-    for (int n = 1; n <= kMaxNotes; ++n) {
-        score.notes[static_cast<size_t>(n)] = kPage[(n - 1) % kPageColumns];
-    }
-    score.noteCount = kMaxNotes;
-    // The edit loop's working area.
-    resetWorldWindow();
-    setViewport(0, 200, kScreenWidth - 1, 399);
-    clearViewport();
 
     constexpr int16_t kFirst = 1;
     constexpr int16_t kLast = kMaxNotes;

@@ -15,25 +15,18 @@
 #include <random>
 #include <vector>
 
-#include "core/note.h"
 #include "core/score_model.h"
-#include "core/startup.h"
 #include "edit/deletions.h"
 #include "edit/edit_loop.h"
 #include "edit/note_entry.h"
 #include "edit/undo_history.h"
+#include "full_score_editor.h"
 #include "host/headless/headless_host.h"
 #include "platform/platform_failure.h"
-#include "platform/power_on.h"
 #include "platform/raster_surface.h"
 #include "view/note_glyph.h"
 
 namespace {
-
-constexpr Note kPage[kPageColumns] = {
-    {19, 4, 0, 0, 0, 0}, {23, 5, 1, 1, 0, 0}, {27, 8, 0, 3, 0, 0},  {1, 3, 2, 4, 0, 0},
-    {20, 2, 0, 2, 0, 0}, {15, 1, 0, 0, 0, 0}, {19, 9, 2, 0, -1, 0}, {19, 4, 1, 0, -1, 0},
-};
 
 constexpr int kSteps = 10000;
 // Undo and redo redraw the page as any command does; what they add to it
@@ -82,20 +75,9 @@ bool historyMicroseconds(bool undo, int rounds, double& perStep) {
 
 int main() {
     HeadlessHost host;
-    powerOn(host, true);
-    try {
-        startUp();
-    } catch (const PlatformFailure& failure) {
-        std::fprintf(stderr, "undo_redo_bench: the editor did not start: %s\n", failure.what());
+    if (!startOnFullScore(host, "undo_redo_bench")) {
         return 1;
     }
-    for (int n = 1; n <= kMaxNotes; ++n) {
-        score.notes[static_cast<size_t>(n)] = kPage[(n - 1) % kPageColumns];
-    }
-    score.noteCount = kMaxNotes;
-    resetWorldWindow();
-    setViewport(0, 200, kScreenWidth - 1, 399);
-    clearViewport();
 
     // Every note entry is confirmed at once: the keys go in first, so that
     // the script's own memory is not counted with the history's.
