@@ -29,6 +29,7 @@ namespace {
 // have left for it, and sooner when the audio device is due to rest.
 constexpr int kIdlePolls = 64;
 constexpr int kIdleCheckMs = 500;
+constexpr int kButtonHeldWaitMs = 20;
 // Waits for a time keep this granularity, so the clock is checked often.
 constexpr int kTimedWaitMs = 5;
 // A click this soon after the window came to the front only brought it there.
@@ -87,8 +88,12 @@ struct SdlHost::State {
         unansweredInput = arrived;
     }
 
-    // How long an idle poll may sleep.
+    // How long an idle poll may sleep. A button held down repeats its key
+    // after a while, so the program must keep looking at the clock.
     int idleWaitMs() {
+        if (mouseButtons() != 0) {
+            return kButtonHeldWaitMs;
+        }
         const double untilRest = audio->secondsUntilRest();
         if (untilRest * 1000.0 >= kIdleCheckMs) {
             return kIdleCheckMs;
