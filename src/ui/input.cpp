@@ -4,13 +4,23 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/close_question.h"
 #include "ui/ainkey.h"
 #include "ui/keys.h"
 #include "ui/mmouse.h"
 #include "ui/mouse_clicks.h"
 
 namespace {
+void (*endRequestHandler)() = nullptr;
+
+// A request to end (the window closed, a signal) is answered where the
+// editor waits for the user, whatever screen it shows, by the handler the
+// program installed.
+void answerEndRequests() {
+    if (endRequestHandler != nullptr) {
+        endRequestHandler();
+    }
+}
+
 constexpr uint16_t kCentreX = 320;
 constexpr uint16_t kCentreY = 240;
 constexpr double kCellDivisor = 8.0;
@@ -72,9 +82,11 @@ MouseReading readMouse() {
 
 }  // namespace
 
+void setEndRequestHandler(void (*handler)()) {
+    endRequestHandler = handler;
+}
+
 std::string pollInput() {
-    // A request to end (the window closed, a signal) is answered where the
-    // editor waits for the user, whatever screen it shows.
     answerEndRequests();
     std::string key = pollKey();
     if (!key.empty()) {
