@@ -8,7 +8,6 @@
 #include "edit/undo_history.h"
 #include "files/emergency_copy.h"
 #include "files/load_save.h"
-#include "platform/desktop_question.h"
 #include "platform/end_requests.h"
 #include "platform/platform_failure.h"
 #include "platform/raster_surface.h"
@@ -22,8 +21,9 @@ namespace {
 enum Answer { kSaveAndQuit = 0, kQuitWithoutSaving = 1, kCancel = 2 };
 constexpr int kAnswerCount = 3;
 
-// The question in the picture, where the desktop has no box of its own: a
-// frame like the other dialogs' with the answers as a little menu.
+// The question in the picture, always the editor's own, so the keys and the
+// mouse answer it as they answer every other screen: a frame like the other
+// dialogs' with the answers as a little menu.
 constexpr int kColumn = 20;
 constexpr int kRow = 19;
 constexpr int kWidth = 42;
@@ -83,14 +83,6 @@ int askInPicture() {
     }
 }
 
-int askWhatToDo() {
-    const int answer = askDesktopQuestion(kCloseQuestion, {kCloseAnswers[0], kCloseAnswers[1], kCloseAnswers[2]});
-    if (answer >= 0 && answer < kAnswerCount) {
-        return answer;
-    }
-    return askInPicture();
-}
-
 // Saved where "Salvataggio" would save it; a melody without a name asks for
 // one as "Salvataggio" does.
 bool saveBeforeQuitting() {
@@ -109,7 +101,7 @@ void askBeforeClosing() {
     const int16_t background = textBackground;
     {
         const Asking guard;
-        const int answer = askWhatToDo();
+        const int answer = askInPicture();
         if (answer == kQuitWithoutSaving) {
             endProgram(0);
         }

@@ -1,6 +1,7 @@
 #include "core/startup.h"
 
 #include "core/builtin_tables.h"
+#include "core/close_question.h"
 #include "core/main_loop.h"
 #include "core/score_model.h"
 #include "core/window_title.h"
@@ -11,6 +12,7 @@
 #include "platform/platform_failure.h"
 #include "platform/raster_surface.h"
 #include "platform/window_title.h"
+#include "ui/input.h"
 #include "ui/mmouse.h"
 #include "ui/text_output.h"
 
@@ -18,6 +20,7 @@ void startUp() {
     // The input and text state start as at power-on, so a test can start
     // from a clean editor.
     resetMouseState();
+    setEndRequestHandler(answerEndRequests);
     resetDirectorySearch();
     setColours(0, 0);
     setWindowTitleSource(windowTitle);

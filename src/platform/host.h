@@ -40,11 +40,6 @@ public:
     // Shows the frame now (the SDL host's window; nothing elsewhere).
     virtual void presentFrame() {}
 
-    // Asks the user in a box of the desktop's own, outside the picture. The
-    // last button also answers Enter and Esc. The number of the button
-    // chosen, or -1 when the host has no such box or cannot show it.
-    virtual int askOnDesktop(const std::string& /*text*/, const std::vector<std::string>& /*buttons*/) { return -1; }
-
     // Ends a wait for events at once, so a request posted from another
     // thread is seen; safe from any thread.
     virtual void wake() {}

@@ -10,6 +10,9 @@ void softwareInterrupt(int number, SegmentRegisters& registers) {
         case 0x13:
             diskInterrupt(registers);
             break;
+        case 0x1A:
+            timeInterrupt(registers);
+            break;
         case 0x21:
             dosInterrupt(registers);
             break;

@@ -12,5 +12,6 @@ void softwareInterrupt(int number, SegmentRegisters& registers);
 // One handler per interrupt, each a switch on AH (or AX).
 void videoInterrupt(SegmentRegisters& registers);  // int 10h
 void diskInterrupt(SegmentRegisters& registers);   // int 13h
+void timeInterrupt(SegmentRegisters& registers);   // int 1Ah
 void dosInterrupt(SegmentRegisters& registers);    // int 21h
 void mouseInterrupt(SegmentRegisters& registers);  // int 33h

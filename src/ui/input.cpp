@@ -2,13 +2,25 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
-#include "core/close_question.h"
 #include "ui/ainkey.h"
 #include "ui/keys.h"
 #include "ui/mmouse.h"
+#include "ui/mouse_clicks.h"
 
 namespace {
+void (*endRequestHandler)() = nullptr;
+
+// A request to end (the window closed, a signal) is answered where the
+// editor waits for the user, whatever screen it shows, by the handler the
+// program installed.
+void answerEndRequests() {
+    if (endRequestHandler != nullptr) {
+        endRequestHandler();
+    }
+}
+
 constexpr uint16_t kCentreX = 320;
 constexpr uint16_t kCentreY = 240;
 constexpr double kCellDivisor = 8.0;
@@ -70,9 +82,11 @@ MouseReading readMouse() {
 
 }  // namespace
 
+void setEndRequestHandler(void (*handler)()) {
+    endRequestHandler = handler;
+}
+
 std::string pollInput() {
-    // A request to end (the window closed, a signal) is answered where the
-    // editor waits for the user, whatever screen it shows.
     answerEndRequests();
     std::string key = pollKey();
     if (!key.empty()) {
@@ -80,20 +94,19 @@ std::string pollInput() {
     }
     const MouseReading mouse = readMouse();
     key = mouse.motion;
-    if (mouse.left) {
-        key = kKeyEnter;
-    }
-    if (mouse.right) {
-        key = kKeyEsc;
+    // A click is one Enter or Esc, whatever the number of polls it is held
+    // over; only a button held past the typematic delay repeats it.
+    if (std::string click = mouseClickKey(mouse.left, mouse.right); !click.empty()) {
+        key = std::move(click);
     }
     return key;
 }
 
 std::string waitKeyOrClick() {
-    // A button still down from the click that led here is not a new click:
-    // it counts only once it has been let go and pressed again. The mouse is
-    // read before the first key poll, which is where a host hands over input.
-    bool held = true;
+    // A button still down from the click that led here is not a new click,
+    // nor does it repeat: only a press from now on counts. The mouse is read
+    // before the first key poll, which is where a host hands over input.
+    dropMouseClicks();
     for (bool first = true;; first = false) {
         answerEndRequests();
         if (!first) {
@@ -103,10 +116,8 @@ std::string waitKeyOrClick() {
             }
         }
         const MouseReading mouse = readMouse();
-        if (!mouse.left && !mouse.right) {
-            held = false;
-        } else if (!held) {
-            return mouse.right ? kKeyEsc : kKeyEnter;
+        if (std::string click = mouseClickKey(mouse.left, mouse.right, false); !click.empty()) {
+            return click;
         }
     }
 }

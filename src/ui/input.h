@@ -2,9 +2,13 @@
 // All input of the editor as key strings (ui/keys.h): the keyboard first,
 // then the mouse, whose movements arrive as arrow keys, the left button as
 // Enter and the right button as Esc. Each poll first answers a request to
-// end (core/close_question.h).
+// end, through the handler the program installs.
 
 #include <string>
+
+// What each poll calls first to answer a request to end (the window closed,
+// a signal); none at start.
+void setEndRequestHandler(void (*handler)());
 
 // A key or a mouse action, or empty when neither is waiting; never waits.
 std::string pollInput();
@@ -12,8 +16,8 @@ std::string pollInput();
 std::string waitKey();
 // Polls until a key or a click of the left (Enter) or right (Esc) button;
 // mouse movements are let pass, and a button already down when the wait
-// begins counts only once released and pressed again. For a message that
-// must stay until the user answers it.
+// begins neither counts nor repeats: only a new press does. For a message
+// that must stay until the user answers it.
 std::string waitKeyOrClick();
-// Discards everything that is waiting, including a held button's Enters.
+// Discards everything that is waiting: typed keys, clicks, movements.
 void flushKeys();

@@ -4,6 +4,7 @@
 #include "platform/real_mode_memory.h"
 #include "platform/registers.h"
 #include "platform/software_interrupt.h"
+#include "ui/mouse_clicks.h"
 
 bool mouseChecked = false;
 bool mousePresent = false;
@@ -77,4 +78,5 @@ void resetMouseState() {
     mouseChecked = false;
     mousePresent = false;
     mouseStarted = false;
+    resetMouseClicks();
 }

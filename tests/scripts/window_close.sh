@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Closing the window (the close button's request, or Alt+F4): an unchanged
 # melody ends the editor at once with status 0; a modified one is never lost.
-# Where the desktop can show a box of its own the editor asks there, and
-# where it cannot (an X server without fonts for it) the question appears in
-# the picture and the picture is exactly as before once it goes. Each answer
-# does what it says: save and quit, quit without saving, cancel (the default).
+# The question is the editor's own, in the picture, whether or not the X
+# server could give a desktop box its font; the picture is exactly as
+# before once it goes. Each answer does what it says: save and quit, quit
+# without saving, cancel (the default).
 set -u
 build=$1
 window_test_name=window_close
@@ -14,8 +14,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/window_common.bash"
 x_helper close_window -lX11 <"$(dirname "${BASH_SOURCE[0]}")/close_window.c"
 close_window() { "$work/close_window" "$win"; }
 
-# The top-level windows standing over a window (transient for it): the
-# desktop's question box.
+# The top-level windows standing over a window (transient for it): a box
+# of the desktop's, which must never come.
 x_helper boxes_over -lX11 <<'CSOURCE'
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
 }
 CSOURCE
 
-# The desktop's box draws its text with a font of the X server: a font
+# A desktop's box draws its text with a font of the X server: a font
 # directory holding one scalable font gives it one.
 font=$(fc-match -f '%{file}' sans 2>/dev/null)
 case "$font" in
@@ -134,91 +134,35 @@ must_end_with 0 "saving under the melody's name"
 cmp -s "$work/SONG.CTV" <(header_only 3) || { echo "FAIL: SONG.CTV does not hold clef 3"; od -c "$work/SONG.CTV"; exit 1; }
 rm -f "$work/SONG.CTV"
 
-# ---- An X server that serves the box its font: the desktop's own box.
+# ---- An X server that serves a font for a desktop box (as every desktop
+# does): the question is still the editor's own, in the picture, answered
+# by the keys and the mouse; no box of the desktop's comes.
 start_x 1024x768x24 -fp "$work/fonts,built-ins"
-box=
-question_box() {
-    box=
-    local deadline=$((SECONDS + patience))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        box=$("$work/boxes_over" "$win" | head -1)
-        [ -n "$box" ] && return 0
-        sleep 0.1
-    done
-    echo "FAIL: no box of the desktop's own appeared when closing with a modified melody"
-    exit 1
-}
-box_gone() {
-    local deadline=$((SECONDS + patience))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        "$work/boxes_over" "$win" | grep -qx "$box" || return 0
-        sleep 0.1
-    done
-    echo "FAIL: the desktop's box did not go away after $1"
-    exit 1
-}
-# Clicks the box's button 1, 2 or 3 (left to right), found on a picture of
-# the box: the buttons are the runs off the background colour on a row
-# through them.
-click_button() {
-    local geometry width height
-    geometry=$(xdotool getwindowgeometry "$box" | awk '/Geometry/ {print $2}')
-    width=${geometry%x*}
-    height=${geometry#*x}
-    import -window "$box" "$work/box.png"
-    local y=$((height - height / 4))
-    local centre
-    centre=$(convert "$work/box.png" -crop "${width}x1+0+$y" +repage txt:- | awk -F'[,:]' -v want="$1" '
-        NR == 1 { next }
-        { split($0, parts, "#"); colour = substr(parts[2], 1, index(parts[2], " ") - 1) }
-        NR == 2 { background = colour }
-        {
-            x = $1 + 0
-            if (colour != background) { if (start < 0) start = x; last = x }
-            else if (start >= 0) { if (last - start > 30) runs[++n] = int((start + last) / 2); start = -1 }
-        }
-        BEGIN { start = -1 }
-        END { if (n >= want) print runs[want] }')
-    [ -n "$centre" ] || { echo "FAIL: no button $1 on the desktop's box"; cp "$work/box.png" /tmp/window_close_box.png; exit 1; }
-    xdotool mousemove --window "$box" "$centre" "$y" click 1
-}
-
 start_cantova
 modify
 close_window
-question_box
-shows "$work/modified.png" "the picture under the desktop's box (no question drawn in it)"
-xdotool windowfocus --sync "$box"
-send_key Return  # the default is Annulla
-box_gone "Enter"
-alive "Enter on the desktop's Annulla"
-shows "$work/modified.png" "the picture after the desktop's Annulla"
-close_window
-question_box
-xdotool windowfocus --sync "$box"
+shows "$work/question.png" "the question in the picture with X fonts present"
+[ -z "$("$work/boxes_over" "$win")" ] || { echo "FAIL: a box of the desktop came with the question"; exit 1; }
+send_key Down  # from Annulla round to Salva ed esci
+frame_after "$work/down.png" "${modified_keys[@]}" close Down
+shows "$work/down.png" "Down in the question"
 send_key Escape
-box_gone "Esc"
-alive "Esc on the desktop's box"
+shows "$work/modified.png" "the picture after Esc with X fonts present"
+alive "Esc with X fonts present"
 close_window
-question_box
-click_button 2  # Esci senza salvare
-must_end_with 0 "the desktop's Esci senza salvare"
-[ -z "$(ls "$work" | grep -i '\.ctv$')" ] || { echo "FAIL: quitting without saving wrote a file"; exit 1; }
-
-start_cantova
-modify
+shows "$work/question.png" "the question again with X fonts present"
+sleep 0.6  # the editor's rule for a click that brings the window forward, as above
+xdotool click 3
+shows "$work/modified.png" "the picture after the right button with X fonts present"
+alive "the right button with X fonts present"
 close_window
-question_box
-click_button 1  # Salva ed esci: the name is asked in the picture
-box_gone "Salva ed esci"
-# The name dialog over the page, where the headless editor has it over its
-# own question: the dialog's rows (text rows 20 to 22) are the same.
-shows_part "$work/name.png" 640x48+0+304 "the name dialog after the desktop's Salva ed esci"
-xdotool windowfocus --sync "$win"
+shows "$work/question.png" "the question once more with X fonts present"
+send_key s
+shows "$work/name.png" "the name dialog with X fonts present"
 pressed=("${modified_keys[@]}" close s)
-press_part 640x48+0+304 S O N G
+press S O N G
 send_key Return
-must_end_with 0 "the desktop's Salva ed esci and a typed name"
+must_end_with 0 "saving under a typed name with X fonts present"
 cmp -s "$work/SONG.CTV" <(header_only 2) || { echo "FAIL: SONG.CTV is not the melody saved"; od -c "$work/SONG.CTV"; exit 1; }
 
-echo "PASS: closing ends an unchanged editor, and asks before a modified melody is lost, in the desktop's box or in the picture"
+echo "PASS: closing ends an unchanged editor, and asks in the picture before a modified melody is lost, X fonts or none"

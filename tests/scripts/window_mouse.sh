@@ -58,6 +58,31 @@ for round in 1 2; do
     click 3 Escape "round $round: the edit loop after a quick right click"
 done
 
+# One click acts once: a click on Tempo in the command menu opens the tempo
+# dialog and leaves it open for typing, whether the button is let go at
+# once or held for 100 ms (a held button once gave Enter at every poll, so
+# the dialog took its first Enter as the answer).
+for round in 1 2 3; do
+    for hold in 0 0.1; do
+        start_cantova
+        xdotool windowfocus --sync "$win"
+        shows "$work/menu.png" "round $round: the command menu"
+        press 2  # Tempo lit
+        sleep 0.6  # the editor's rule for a click that brings the window forward, as above
+        if [ "$hold" = 0 ]; then
+            xdotool click 1
+        else
+            xdotool mousedown 1
+            sleep "$hold"  # how long the button is held: the click itself
+            xdotool mouseup 1
+        fi
+        pressed+=(Return)
+        frame_after "$work/expected.png" "${pressed[@]}"
+        shows "$work/expected.png" "round $round: the tempo dialog after a click held ${hold} s"
+        press 9  # still the dialog's: the digit goes into its field
+    done
+done
+
 # The pointer: shown outside the window, hidden over the picture.
 # pointer shown|hidden WHERE...: moves there and waits for the pointer to
 # be as said; false when it never is.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/dos_services.h"
+#include "platform/host.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/mouse_driver.h"
 #include "platform/real_mode_memory.h"
@@ -16,9 +17,17 @@
 
 namespace {
 
+// A host whose clock stands where the test puts it.
+class ClockHost : public Host {
+public:
+    double now = 0.0;
+    double nowSeconds() override { return now; }
+};
+
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        installHost(&clock);
         resetMemory(true);
         setMouseInstalled(true);
         resetMouseDriver();
@@ -29,7 +38,9 @@ protected:
     void TearDown() override {
         clearKeyboardBuffer();
         setMouseInstalled(true);
+        installHost(nullptr);
     }
+    ClockHost clock;
     // The first poll with nothing waiting resets and centres the mouse.
     void startMouse() { ASSERT_EQ(pollInput(), ""); }
 };
@@ -136,28 +147,57 @@ TEST_F(InputTest, ButtonsAreEnterAndEscAndOutrankAMovement) {
     startMouse();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buttons);
-        setMouseButtons(c.buttons);
-        EXPECT_EQ(pollInput(), c.key);
         moveMouseBy(0, -10);
+        setMouseButtons(c.buttons);
         EXPECT_EQ(pollInput(), c.key.empty() ? kKeyUp : c.key);
+        // Held on, the button gives nothing more: the movement comes through.
+        moveMouseBy(0, -10);
+        EXPECT_EQ(pollInput(), kKeyUp);
         setMouseButtons(0);
         resetMouseDriver();
     }
 }
 
-TEST_F(InputTest, AHeldButtonRepeatsAndAWaitingKeyComesFirst) {
+// A button held is read as a key held down: its key once, then again only
+// after the typematic delay (half a second), then 10.9 times a second,
+// timed on the timer's ticks of 1/18.2 s. A waiting key comes first.
+TEST_F(InputTest, AHeldButtonGivesOneKeyThenRepeatsAfterTheTypematicDelay) {
     startMouse();
-    setMouseButtons(kMouseButtonLeft);
-    pushKey('q', 0x10);
-    EXPECT_EQ(pollInput(), "q");
-    EXPECT_EQ(pollInput(), kKeyEnter);
-    EXPECT_EQ(pollInput(), kKeyEnter);
-    EXPECT_EQ(waitKey(), kKeyEnter);
-    setMouseButtons(0);
-    EXPECT_EQ(pollInput(), "");
+    for (const int button : {kMouseButtonLeft, kMouseButtonRight}) {
+        const std::string key = button == kMouseButtonLeft ? kKeyEnter : kKeyEsc;
+        SCOPED_TRACE(key);
+        const double press = 1820.5 / 18.2;  // halfway through tick 1820
+        clock.now = press;
+        setMouseButtons(button);
+        pushKey('q', 0x10);
+        EXPECT_EQ(pollInput(), "q");
+        EXPECT_EQ(pollInput(), key);
+        // Held over many polls up to 9 ticks (0.49 s): nothing more.
+        for (const double held : {0.0, 0.1, 0.25, 0.4, 0.49}) {
+            clock.now = press + held;
+            EXPECT_EQ(pollInput(), "") << held;
+        }
+        // The first repeat at 9.1 ticks after the press: tick 1830.
+        clock.now = press + 10 / 18.2;
+        EXPECT_EQ(pollInput(), key);
+        EXPECT_EQ(pollInput(), "");
+        // Then one every 1.67 ticks: at 1830.77 (seen at tick 1831) and 1832.4 (1833).
+        clock.now = press + 11 / 18.2;
+        EXPECT_EQ(pollInput(), key);
+        clock.now = press + 12 / 18.2;
+        EXPECT_EQ(pollInput(), "");
+        clock.now = press + 13 / 18.2;
+        EXPECT_EQ(pollInput(), key);
+        setMouseButtons(0);
+        EXPECT_EQ(pollInput(), "");
+        clock.now = 200.0;
+        EXPECT_EQ(pollInput(), "");
+    }
 }
 
-TEST_F(InputTest, AClickWhoseReleaseCameBeforeTheReadIsOnePress) {
+// A press and release between two polls is one click; two are two, one
+// poll after the other.
+TEST_F(InputTest, EveryClickBetweenTwoPollsIsOneKey) {
     struct Case {
         int button;
         std::string key;
@@ -171,30 +211,37 @@ TEST_F(InputTest, AClickWhoseReleaseCameBeforeTheReadIsOnePress) {
         EXPECT_EQ(pollInput(), c.key);
         EXPECT_EQ(pollInput(), "");  // one press, not a held button
     }
-    // A button held down repeats until it is let go, as before.
-    mouseButtonDown(kMouseButtonLeft);
-    EXPECT_EQ(pollInput(), kKeyEnter);
-    EXPECT_EQ(pollInput(), kKeyEnter);
-    mouseButtonUp(kMouseButtonLeft);
-    EXPECT_EQ(pollInput(), "");
-    // Two quick clicks between two polls are still seen as a press.
     for (int i = 0; i < 2; ++i) {
         mouseButtonDown(kMouseButtonLeft);
         mouseButtonUp(kMouseButtonLeft);
     }
     EXPECT_EQ(pollInput(), kKeyEnter);
+    EXPECT_EQ(pollInput(), kKeyEnter);
+    EXPECT_EQ(pollInput(), "");
+    // A press while the button is still held from one before is none.
+    mouseButtonDown(kMouseButtonLeft);
+    EXPECT_EQ(pollInput(), kKeyEnter);
+    mouseButtonDown(kMouseButtonLeft);
+    EXPECT_EQ(pollInput(), "");
+    mouseButtonUp(kMouseButtonLeft);
     EXPECT_EQ(pollInput(), "");
 }
 
-TEST_F(InputTest, FlushKeysDrainsTypedKeysAndWaitsForTheButtonToBeReleased) {
+// The flush drops typed keys and a click; a button held on from it gives
+// nothing afterwards, so the screen that follows waits for a new click.
+TEST_F(InputTest, FlushKeysDropsTypedKeysAndTheClick) {
     startMouse();
     pushText("abc");
     pushKey(0, 0x50);
     pressMouseButtons(kMouseButtonLeft, 5);
     flushKeys();
     EXPECT_EQ(keysWaiting(), 0);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(pollInput(), "");
+    }
     EXPECT_EQ(mouseButtons(), 0);
-    EXPECT_EQ(pollInput(), "");
+    mouseButtonDown(kMouseButtonRight);
+    EXPECT_EQ(pollInput(), kKeyEsc);
 }
 
 TEST_F(InputTest, TheResetIsTheDriverCheck) {

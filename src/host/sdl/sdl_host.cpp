@@ -29,6 +29,7 @@ namespace {
 // have left for it, and sooner when the audio device is due to rest.
 constexpr int kIdlePolls = 64;
 constexpr int kIdleCheckMs = 500;
+constexpr int kButtonHeldWaitMs = 20;
 // Waits for a time keep this granularity, so the clock is checked often.
 constexpr int kTimedWaitMs = 5;
 // A click this soon after the window came to the front only brought it there.
@@ -56,11 +57,6 @@ struct SdlHost::State {
     std::optional<SdlAudio> audio;
     std::function<void(const PresentedFrame&)> presentObserver;
 
-    // While the desktop's question box is up, a signal closes it, so the
-    // program gets on to save the melody.
-    std::mutex boxMutex;
-    std::optional<QuestionBoxOwner> boxShown;
-
     uint64_t shownGeneration = kNothingShown;
     int emptyPolls = 0;
     std::optional<std::chrono::steady_clock::time_point> unansweredInput;
@@ -87,8 +83,12 @@ struct SdlHost::State {
         unansweredInput = arrived;
     }
 
-    // How long an idle poll may sleep.
+    // How long an idle poll may sleep. A button held down repeats its key
+    // after a while, so the program must keep looking at the clock.
     int idleWaitMs() {
+        if (mouseButtons() != 0) {
+            return kButtonHeldWaitMs;
+        }
         const double untilRest = audio->secondsUntilRest();
         if (untilRest * 1000.0 >= kIdleCheckMs) {
             return kIdleCheckMs;
@@ -415,60 +415,9 @@ void SdlHost::presentFrame() {
     state_->present();
 }
 
-int SdlHost::askOnDesktop(const std::string& text, const std::vector<std::string>& buttons) {
-    State& s = *state_;
-    if (!s.window || buttons.empty() || displayLost()) {
-        return -1;
-    }
-    const int fallback = static_cast<int>(buttons.size()) - 1;
-    if (pendingEndRequest() == EndRequest::Signal) {
-        return fallback;  // nobody is asked any more; the program saves the melody
-    }
-    if (s.window->fullscreen()) {
-        s.toggleFullscreen();  // the box must not hide behind the picture
-    }
-    std::vector<SDL_MessageBoxButtonData> data;
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        const bool last = i + 1 == buttons.size();
-        data.push_back({last ? SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0u,
-                        static_cast<int>(i), buttons[i].c_str()});
-    }
-    SDL_Window* parent = SDL_GetWindowFromID(s.window->id());
-    SDL_MessageBoxData box{};
-    box.flags = SDL_MESSAGEBOX_WARNING;
-    box.window = parent;
-    box.title = parent != nullptr ? SDL_GetWindowTitle(parent) : "Cantova";  // the window's own title
-    box.message = text.c_str();
-    box.numbuttons = static_cast<int>(data.size());
-    box.buttons = data.data();
-    {
-        const std::lock_guard lock(s.boxMutex);
-        s.boxShown = questionBoxOwnerOf(parent);
-    }
-    int chosen = -1;
-    const int shown = SDL_ShowMessageBox(&box, &chosen);
-    {
-        const std::lock_guard lock(s.boxMutex);
-        s.boxShown.reset();
-    }
-    if (shown != 0) {
-        return -1;
-    }
-    s.emptyPolls = 0;
-    // Closed without a button: the last one, the default.
-    return chosen >= 0 && chosen <= fallback ? chosen : fallback;
-}
-
 void SdlHost::wake() {
     if (displayLost()) {
         return;
-    }
-    State& s = *state_;
-    {
-        const std::lock_guard lock(s.boxMutex);
-        if (s.boxShown && pendingEndRequest() == EndRequest::Signal) {
-            closeQuestionBoxes(*s.boxShown);
-        }
     }
     SDL_Event event{};
     event.type = SDL_USEREVENT;

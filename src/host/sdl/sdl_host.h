@@ -58,7 +58,6 @@ public:
     void cutTone(double atSeconds) override;
     void beep() override;
     void presentFrame() override;
-    int askOnDesktop(const std::string& text, const std::vector<std::string>& buttons) override;
     void wake() override;
     void titleChanged(const std::string& title) override;
 

@@ -17,14 +17,3 @@ bool desktopFillsScreenOnRequest(SDL_Window* window);
 void raiseOnLostDisplay();
 // The connection was lost: nothing may talk to the display any more.
 bool displayLost();
-
-// Where the desktop's question box of a window can be found from another
-// thread: the display's name and the window's X id, taken beforehand.
-struct QuestionBoxOwner {
-    std::string display;
-    unsigned long window = 0;
-};
-QuestionBoxOwner questionBoxOwnerOf(SDL_Window* window);
-// Closes the question boxes standing over that window as their close
-// buttons would, so a wait for the user's answer ends. Safe from any thread.
-void closeQuestionBoxes(const QuestionBoxOwner& owner);
