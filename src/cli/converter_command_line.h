@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/named_file.h"
-#include "cli/option_parser.h"
+#include "cli/command_options.h"
 
 struct ConverterCommand {
     std::string program;              // "ctv2mid"

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "cli/key_signature.h"
-#include "cli/option_parser.h"
+#include "cli/command_options.h"
 #include "cli/time_signature.h"
 
 // The last --time given, nullopt without one. Throws UsageError for a text
