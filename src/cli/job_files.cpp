@@ -93,9 +93,13 @@ BesideOutput outputBeside(const JobInput& input, const ConversionJob& job, const
     return BesideOutput{hostPath, outputPathBeside(input.dosName, extension, matchCase)};
 }
 
-void checkJobOutput(const ConversionJob& job, const JobInput& /*input*/, const BesideOutput& beside,
+void checkJobOutput(const ConversionJob& job, const JobInput& input, const BesideOutput& beside,
                     const JobOutputRules& rules) {
     const OutputPlace place = outputPlace(job, beside);
+    if (place.hostPath != "-" && !input.stream && sameExistingFile(input.hostPath, place.hostPath)) {
+        throw std::runtime_error(input.name + ": the output " + place.name + " would replace the " +
+                                 std::string(rules.inputKind) + " itself");
+    }
     if (rules.binary && place.hostPath == "-" && ::isatty(STDOUT_FILENO) == 1) {
         throw std::runtime_error(place.name +
                                  ": a terminal: binary output is not written to one (redirect it, or name a file "
@@ -112,10 +116,6 @@ void writeJobOutput(const ConversionJob& job, const JobInput& input, const Besid
                     const JobOutputRules& rules) {
     checkJobOutput(job, input, beside, rules);
     const OutputPlace place = outputPlace(job, beside);
-    if (place.hostPath != "-" && !input.stream && sameExistingFile(input.hostPath, place.hostPath)) {
-        throw std::runtime_error(input.name + ": the output " + place.name + " would replace the " +
-                                 std::string(rules.inputKind) + " itself");
-    }
     failingAsOutput(place.name, [&] {
         writeOutputBytes(place.hostPath, place.name, bytes, OutputRules{rules.binary, place.named});
     });

@@ -144,12 +144,15 @@ std::string hostBaseName(const std::string& hostPath) {
 
 namespace {
 
-// Something other than a directory is there under the name as given (a
-// file, a FIFO, a device; a link to one). A directory named without its
-// "/" still lets the extension find a score beside it.
-bool thereAsGiven(const std::string& argument) {
+// What is there under the name as given, other than a directory (a file,
+// a FIFO, a device; a link to one); 0 for nothing. A directory named without
+// its "/" still lets the extension find a score beside it.
+mode_t thereAsGiven(const std::string& argument) {
     struct stat info {};
-    return !argument.empty() && ::stat(argument.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    if (argument.empty() || ::stat(argument.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+        return 0;
+    }
+    return info.st_mode;
 }
 
 bool sameHostFile(const std::string& first, const std::string& second) {
@@ -188,8 +191,10 @@ NamedFile classifyNamedFile(const std::string& argument, std::string_view extens
     const auto last = argument.find_last_not_of(" \t");
     const std::string word = first == std::string::npos ? std::string() : argument.substr(first, last - first + 1);
     const bool dosWord = argument.find('/') == std::string::npos && word.find_first_of(" \t") == std::string::npos;
-    if (thereAsGiven(argument)) {
-        if (dosWord && sameHostFile(dosNameHostFile(dosName(word)), argument)) {
+    if (const mode_t there = thereAsGiven(argument)) {
+        // Only a file can be the DOS rules' own; a FIFO named as given is
+        // read as the stream it is.
+        if (dosWord && S_ISREG(there) && sameHostFile(dosNameHostFile(dosName(word)), argument)) {
             return named;
         }
         return asHostPath(argument);
