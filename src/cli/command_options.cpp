@@ -46,8 +46,8 @@ ParsedArguments parseArguments(std::string_view program, const std::vector<std::
         const OptionSpec& spec = specs[i];
         longNames.emplace_back(spec.longName);
         const int value = spec.shortName != 0 ? spec.shortName : kFirstLongOnly + static_cast<int>(i);
-        longOptions.push_back({longNames.back().c_str(), spec.takesValue ? required_argument : no_argument, nullptr,
-                               value});
+        longOptions.push_back(
+            {longNames.back().c_str(), spec.takesValue ? required_argument : no_argument, nullptr, value});
         if (spec.shortName != 0) {
             shortOptions += spec.shortName;
             if (spec.takesValue) {

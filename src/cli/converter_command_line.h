@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/named_file.h"
 #include "cli/command_options.h"
+#include "cli/named_file.h"
 
 struct ConverterCommand {
     std::string program;              // "ctv2mid"

@@ -43,8 +43,11 @@ JobInput locateJobInput(const ConversionJob& job, const DosNameRule& dosName) {
         case NamedFile::Form::HostPath: {
             struct stat info {};
             const bool fifo = ::stat(job.input.hostPath.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
-            return JobInput{job.input.hostPath, job.input.argument,
-                            job.input.asGiven ? StreamUse::Read : StreamUse::Refuse, {}, job.input.asGiven && fifo};
+            return JobInput{job.input.hostPath,
+                            job.input.argument,
+                            job.input.asGiven ? StreamUse::Read : StreamUse::Refuse,
+                            {},
+                            job.input.asGiven && fifo};
         }
         case NamedFile::Form::DosWord:
             break;

@@ -138,8 +138,8 @@ void convertJob(const ConversionJob& job, const MidiSignatures& signatures) {
         return;
     }
     const JobInput input = locateJobInput(job, dosScoreName);
-    const BesideOutput beside = input.stream ? BesideOutput{"-", "standard output"}
-                                             : BesideOutput{hostFileBeside(input.hostPath, "mid"),
-                                                            hostFileBeside(input.hostPath, "mid")};
+    const BesideOutput beside =
+        input.stream ? BesideOutput{"-", "standard output"}
+                     : BesideOutput{hostFileBeside(input.hostPath, "mid"), hostFileBeside(input.hostPath, "mid")};
     convertScore(job, input, beside, std::nullopt, signatures);
 }

@@ -47,12 +47,9 @@ std::string dosMidiName(const std::string& word) {
 }
 
 const ConverterCommand& importCommand() {
-    static const ConverterCommand command{"mid2ctv",
-                                          "mid",
-                                          {{"track", 0, true}, {"channel", 0, true}, {"force", 'f', false}},
-                                          dosMidiName,
-                                          false,
-                                          "MIDI file"};
+    static const ConverterCommand command{
+        "mid2ctv",   "mid", {{"track", 0, true}, {"channel", 0, true}, {"force", 'f', false}},
+        dosMidiName, false, "MIDI file"};
     return command;
 }
 
@@ -119,12 +116,10 @@ void importFile(const ConversionJob& job, const ImportOptions& options, bool for
 }  // namespace
 
 int runMid2ctv(const std::vector<std::string>& arguments) {
-    return runConverterCommand(importCommand(), kMid2ctvHelp, arguments,
-                               [](const ParsedArguments& given) -> JobConverter {
-                                   const ImportOptions options = importAsked(given);
-                                   const bool force = given.has("force");
-                                   return [options, force](const ConversionJob& job) {
-                                       importFile(job, options, force);
-                                   };
-                               });
+    return runConverterCommand(
+        importCommand(), kMid2ctvHelp, arguments, [](const ParsedArguments& given) -> JobConverter {
+            const ImportOptions options = importAsked(given);
+            const bool force = given.has("force");
+            return [options, force](const ConversionJob& job) { importFile(job, options, force); };
+        });
 }

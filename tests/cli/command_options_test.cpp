@@ -8,8 +8,8 @@
 namespace {
 
 const OptionSpec kSpecs[] = {
-    {"help", 'h', false}, {"output", 'o', true},  {"time", 0, true},
-    {"track", 0, true},   {"force", 'f', false},  {"no-mouse", 0, false},
+    {"help", 'h', false}, {"output", 'o', true}, {"time", 0, true},
+    {"track", 0, true},   {"force", 'f', false}, {"no-mouse", 0, false},
 };
 
 // The options as "name=value" words, then "|", then the operands.

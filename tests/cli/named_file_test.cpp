@@ -52,8 +52,8 @@ TEST_F(NamedFileTest, DosWordsAndHostPaths) {
         {"my-song", host, "my-song.ctv"},  // DOS reads MY.CTV
         {"my-song.ctv", host, "my-song.ctv"},
         {"notes", host, "notes"},
-        {"dir", host, "dir"},  // a directory: the open says so
-        {"pipe", dos, ""},     // the DOS rules find it, and refuse it as a FIFO
+        {"dir", host, "dir"},            // a directory: the open says so
+        {"pipe", dos, ""},               // the DOS rules find it, and refuse it as a FIFO
         {"pipe.ctv", host, "pipe.ctv"},  // named as given: read as a stream
         // Nothing anywhere: the DOS rules say what is missing.
         {"gone", dos, ""},

@@ -132,8 +132,8 @@ TEST(Mid2ctvRunTest, NeverReplacesItsInputAndLeavesNothingWhenTheOutputFails) {
 // nothing at all.
 TEST(Mid2ctvRunTest, AnOldScoreIsKeptUnlessAskedAndNoNotesWriteNothing) {
     const std::string old = record({0, 90, 0, 0, 0, 1}) + record({20, 4, 0, 0, 0, 0});
-    const std::string made = record({0, 120, 0, 0, 0, 1}) + record({15, 4, 0, 0, 0, 0}) +
-                             record({15, 4, 0, 0, -1, 0}) + record({17, 5, 0, 3, 0, 0});
+    const std::string made = record({0, 120, 0, 0, 0, 1}) + record({15, 4, 0, 0, 0, 0}) + record({15, 4, 0, 0, -1, 0}) +
+                             record({17, 5, 0, 3, 0, 0});
     const struct {
         std::vector<std::string> words;
         int status;
@@ -147,12 +147,21 @@ TEST(Mid2ctvRunTest, AnOldScoreIsKeptUnlessAskedAndNoNotesWriteNothing) {
         {{"-f", "SONG.MID"}, 0, "", made, "SONG.CTV SONG.MID"},
         {{"--force", "./SONG.MID"}, 0, "", made, "SONG.CTV SONG.MID"},
         {{"-o", "SONG.CTV", "SONG.MID"}, 0, "", made, "SONG.CTV SONG.MID"},
-        {{"--channel", "5", "SONG.MID"}, 1, "mid2ctv: SONG.CTV: already exists (use -f to replace it)\n", old,
+        {{"--channel", "5", "SONG.MID"},
+         1,
+         "mid2ctv: SONG.CTV: already exists (use -f to replace it)\n",
+         old,
          "SONG.CTV SONG.MID"},
-        {{"-f", "--channel=5", "SONG.MID"}, 1,
-         "mid2ctv: SONG.MID: no notes to write on channel 5; no score written\n", old, "SONG.CTV SONG.MID"},
-        {{"--channel=5", "-o", "new.ctv", "SONG.MID"}, 1,
-         "mid2ctv: SONG.MID: no notes to write on channel 5; no score written\n", old, "SONG.CTV SONG.MID"},
+        {{"-f", "--channel=5", "SONG.MID"},
+         1,
+         "mid2ctv: SONG.MID: no notes to write on channel 5; no score written\n",
+         old,
+         "SONG.CTV SONG.MID"},
+        {{"--channel=5", "-o", "new.ctv", "SONG.MID"},
+         1,
+         "mid2ctv: SONG.MID: no notes to write on channel 5; no score written\n",
+         old,
+         "SONG.CTV SONG.MID"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.words));
