@@ -274,12 +274,16 @@ TEST(StartScore, AFileTheLoadRefusesShowsItsBoxAndTheMelodyStaysEmpty) {
         {"nowhere/x.ctv", "Errore: impossibile leggere il file", "percorso non trovato"},
         {"NOWHERE\\X", "Errore: impossibile leggere il file", "percorso non trovato"},
         {"A:\\X", "Errore: impossibile leggere il file", "disco non pronto"},
+        // A FIFO named as given is refused at once: the window never waits.
+        {"pipe.ctv", "Errore: impossibile leggere il file", "non \x8A un file (\x8A una FIFO)"},
+        {"PIPE", "Errore: impossibile leggere il file", "non \x8A un file (\x8A una FIFO)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argument);
         ScratchDirectory scratch;
         std::filesystem::create_directories("sub");
         writeHostFile("SHORT.CTV", std::string(10, '\0'));
+        ::mkfifo("pipe.ctv", 0600);
         HeadlessHost host;
         ASSERT_TRUE(runEditor(host, startScoreFor(c.argument)).scriptEnded);
         installHost(nullptr);

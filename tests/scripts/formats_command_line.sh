@@ -65,6 +65,19 @@ for option in -o, --output=FILE --track=N --channel=N --help --version; do
     grep -q -- "$option" "$work/expected/mid-help" || fail "mid2ctv's help says nothing of $option"
 done
 
+# One help layout and one version line for the four converters.
+for program in ctv2mid ctv2xml ctv2wav mid2ctv; do
+    "$build/app/$program" --help >"$work/help" || fail "$program --help failed"
+    head -1 "$work/help" | grep -qE "^Usage: $program \[OPTION\]\.\.\. [A-Z]+\.\.\.\$" ||
+        fail "$program's help begins '$(head -1 "$work/help")'"
+    for line in '  -o, --output=FILE  write the .* to FILE, or to standard output for' \
+        '  -h, --help         print this help and exit' '      --version      print the version and exit' \
+        '^Exit status: 0 when every .*, 1 when any failed, 2 for a$' '^wrong command line\.$'; do
+        grep -qE -- "$line" "$work/help" || fail "$program's help has no line '$line'"
+    done
+    [ "$("$build/app/$program" --vers)" == "$program (Cantova) $version" ] || fail "$program --version: wrong line"
+done
+
 # Each case starts from the scores (ctv2xml) or the MIDI files (mid2ctv).
 fresh() {
     local files=midi
