@@ -1,6 +1,6 @@
 #include "cantova_arguments.h"
 
-#include "cli/option_parser.h"
+#include "cli/command_options.h"
 #include "cli/program_texts.h"
 
 namespace {
@@ -30,7 +30,7 @@ const OptionSpec kOptions[] = {
 std::optional<int> readCantovaArguments(const std::vector<std::string>& arguments, CantovaArguments& into) {
     ParsedArguments parsed;
     try {
-        parsed = parseArguments(arguments, kOptions);
+        parsed = parseArguments("cantova", arguments, kOptions);
         if (parsed.operands.size() > 1) {
             throw UsageError("one FILE at most, and " + std::to_string(parsed.operands.size()) + " are given");
         }
@@ -38,12 +38,10 @@ std::optional<int> readCantovaArguments(const std::vector<std::string>& argument
         return reportUsageError("cantova", error.what());
     }
     if (parsed.has("help")) {
-        printText(kHelp);
-        return 0;
+        return printProgramText("cantova", kHelp);
     }
     if (parsed.has("version")) {
-        printText(versionText("cantova"));
-        return 0;
+        return printProgramText("cantova", versionText("cantova"));
     }
     into.mouse = !parsed.has("no-mouse");
     if (!parsed.operands.empty()) {

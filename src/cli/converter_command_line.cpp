@@ -35,7 +35,7 @@ ConverterPlan planConversions(const ConverterCommand& command, const std::vector
     }
     std::vector<OptionSpec> specs(std::begin(kCommonOptions), std::end(kCommonOptions));
     specs.insert(specs.end(), command.options.begin(), command.options.end());
-    plan.arguments = parseArguments(arguments, specs);
+    plan.arguments = parseArguments(command.program, arguments, specs);
     const std::vector<std::string>& given = plan.arguments.operands;
     const bool helpQuery = !command.oldCommandTail && std::find(given.begin(), given.end(), "/?") != given.end();
     if (plan.arguments.has("help") || helpQuery) {
@@ -65,6 +65,7 @@ ConverterPlan planConversions(const ConverterCommand& command, const std::vector
         ConversionJob job;
         job.input = classifyNamedFile(operand, command.inputExtension, command.dosName);
         if (output != nullptr) {
+            // "-" is standard output, as an input it is standard input.
             job.output.kind = *output == "-" ? OutputTarget::Kind::StandardOutput : OutputTarget::Kind::HostPath;
             job.output.hostPath = *output;
         }
@@ -111,11 +112,9 @@ int runConverterCommand(const ConverterCommand& command, std::string_view help,
         case ConverterPlan::Kind::DosForm:
             return dosForm(plan.dosArguments);
         case ConverterPlan::Kind::Help:
-            printText(help);
-            return 0;
+            return printProgramText(command.program, help);
         case ConverterPlan::Kind::Version:
-            printText(versionText(command.program));
-            return 0;
+            return printProgramText(command.program, versionText(command.program));
         case ConverterPlan::Kind::Convert:
             break;
     }

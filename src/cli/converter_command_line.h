@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_options.h"
 #include "cli/named_file.h"
-#include "cli/option_parser.h"
 
 struct ConverterCommand {
     std::string program;              // "ctv2mid"

@@ -142,21 +142,64 @@ std::string hostBaseName(const std::string& hostPath) {
     return hostPath.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
 }
 
+namespace {
+
+// What is there under the name as given, other than a directory (a file,
+// a FIFO, a device; a link to one); 0 for nothing. A directory named without
+// its "/" still lets the extension find a score beside it.
+mode_t thereAsGiven(const std::string& argument) {
+    struct stat info {};
+    if (argument.empty() || ::stat(argument.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+        return 0;
+    }
+    return info.st_mode;
+}
+
+bool sameHostFile(const std::string& first, const std::string& second) {
+    struct stat a {};
+    struct stat b {};
+    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+// The host file the DOS rules find for a DOS name; empty when none.
+std::string dosNameHostFile(const std::string& dosName) {
+    try {
+        const DosNameOnHost located = locateDosName(dosName, NameMatch::ShortNameFirst);
+        return located.found >= 0 ? located.hostPath() : std::string();
+    } catch (const PlatformFailure&) {
+        return {};
+    }
+}
+
+}  // namespace
+
 NamedFile classifyNamedFile(const std::string& argument, std::string_view extension, const DosNameRule& dosName) {
     NamedFile named;
     named.argument = argument;
+    if (argument == "-") {
+        named.form = NamedFile::Form::StandardInput;
+        return named;
+    }
     auto asHostPath = [&](std::optional<std::string> found) {
         named.form = NamedFile::Form::HostPath;
         named.hostPath = found ? *found : argument;
+        named.asGiven = named.hostPath == argument;
         return named;
     };
-    if (argument.find('/') != std::string::npos) {
-        return asHostPath(existingHostFile(argument, extension));
-    }
     const auto first = argument.find_first_not_of(" \t");
     const auto last = argument.find_last_not_of(" \t");
     const std::string word = first == std::string::npos ? std::string() : argument.substr(first, last - first + 1);
-    if (word.find_first_of(" \t") != std::string::npos) {
+    const bool dosWord = argument.find('/') == std::string::npos && word.find_first_of(" \t") == std::string::npos;
+    if (const mode_t there = thereAsGiven(argument)) {
+        // Only a file can be the DOS rules' own; a FIFO named as given is
+        // read as the stream it is.
+        if (dosWord && S_ISREG(there) && sameHostFile(dosNameHostFile(dosName(word)), argument)) {
+            return named;
+        }
+        return asHostPath(argument);
+    }
+    if (!dosWord) {
         return asHostPath(existingHostFile(argument, extension));
     }
     if (word.empty() || dosNameExists(dosName(word))) {

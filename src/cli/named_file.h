@@ -1,9 +1,13 @@
 #pragma once
-// A file named on a command line, either in DOS form (one word such as SONG,
-// song.ctv or TUNES\SONG, read by the DOS rules: capitals, "\", names
-// matched ignoring case) or as a host path (./song.ctv, /home/me/tune,
-// "My Song.ctv"). A word is in DOS form unless it holds "/" or a blank, or
-// the DOS rules find no file for it where the host has one.
+// A file named on a command line: "-" for standard input, a host path
+// (./song.ctv, /home/me/tune, "My Song.ctv", my-song.ctv) or a word in DOS
+// form (SONG, song.ctv, TUNES\SONG, read by the DOS rules: capitals, "\",
+// names matched ignoring case, each part cut to 8.3). A name that is there
+// as given is that file, whatever the DOS rules would make of it; it stays a
+// DOS word only when they lead to that very file (song.ctv for SONG.CTV), so
+// that the old command line keeps its results. The DOS rules serve a name
+// that is not there as given, and a host file with the extension added
+// serves a word they find nothing for.
 
 #include <functional>
 #include <optional>
@@ -11,10 +15,13 @@
 #include <string_view>
 
 struct NamedFile {
-    enum class Form { DosWord, HostPath };
+    enum class Form { DosWord, HostPath, StandardInput };
     Form form = Form::DosWord;
     std::string argument;  // as given
     std::string hostPath;  // for a host path: the file it names, or the argument when nothing is there
+    // The host path is the argument itself, not completed nor found by the
+    // DOS rules: a FIFO there is what the user named, to be read as a stream.
+    bool asGiven = false;
 };
 
 // The DOS name a word stands for, extension included: ctv2mid reads

@@ -1,6 +1,8 @@
 #include "cli/program_texts.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 constexpr int kUsageErrorStatus = 2;
@@ -12,13 +14,24 @@ std::string versionText(std::string_view program) {
 
 int reportUsageError(std::string_view program, std::string_view message) {
     const std::string name(program);
-    std::fprintf(stderr, "%s: %.*s\nTry '%s --help' for more information.\n", name.c_str(),
-                 static_cast<int>(message.size()), message.data(), name.c_str());
+    if (!message.empty()) {
+        std::fprintf(stderr, "%s: %.*s\n", name.c_str(), static_cast<int>(message.size()), message.data());
+    }
+    std::fprintf(stderr, "Try '%s --help' for more information.\n", name.c_str());
     std::fflush(stderr);
     return kUsageErrorStatus;
 }
 
-void printText(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+int printProgramText(std::string_view program, std::string_view text) {
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) == 0 && written) {
+        return 0;
+    }
+    const int error = errno != 0 ? errno : EIO;
+    std::clearerr(stdout);
+    std::fprintf(stderr, "%.*s: standard output: %s\n", static_cast<int>(program.size()), program.data(),
+                 std::strerror(error));
+    std::fflush(stderr);
+    return 1;
 }

@@ -3,8 +3,8 @@
 
 #include <optional>
 
+#include "cli/command_options.h"
 #include "cli/key_signature.h"
-#include "cli/option_parser.h"
 #include "cli/time_signature.h"
 
 // The last --time given, nullopt without one. Throws UsageError for a text

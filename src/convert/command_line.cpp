@@ -10,9 +10,10 @@ const char* const kConverterHelp =
     "Convert Cantova scores (.CTV) into Standard MIDI Files.\n"
     "\n"
     "A SCORE is a path (./song.ctv, ~/tunes/song, \"My Song.ctv\"; the .ctv may be\n"
-    "left out) or a name in DOS form (SONG, song.ctv, TUNES\\SONG: capitals, \"\\\"\n"
-    "between directories, quoted for the shell). Each MIDI file goes beside its\n"
-    "score, with the score's name and the extension .mid.\n"
+    "left out), a name in DOS form (SONG, song.ctv, TUNES\\SONG: capitals, \"\\\"\n"
+    "between directories, quoted for the shell), or \"-\" for standard input. Each\n"
+    "MIDI file goes beside its score, with the score's name and the extension .mid;\n"
+    "a score read from standard input or a FIFO goes to standard output.\n"
     "\n"
     "  -o, --output=FILE  write the MIDI file to FILE, or to standard output for \"-\"\n"
     "                     (one SCORE only)\n"
@@ -24,6 +25,7 @@ const char* const kConverterHelp =
     "      --version      print the version and exit\n"
     "\n"
     "\"ctv2mid SONG\" and \"ctv2mid /?\" work as the DOS program did.\n"
+    "\n"
     "Exit status: 0 when every score was converted, 1 when any failed, 2 for a\n"
     "wrong command line.\n";
 
@@ -52,7 +54,8 @@ int runConverterCommandLine(const std::vector<std::string>& arguments) {
         },
         [](const std::vector<std::string>& dosArguments) {
             setCommandTail(dosArguments);
-            runConverter();
+            // One word alone is named in messages as it was typed.
+            runConverter(dosArguments.size() == 1 ? dosArguments[0] : std::string());
             return 0;
         });
 }

@@ -1,20 +1,17 @@
 #include "convert/main_flow.h"
 
-#include <sys/stat.h>
-
-#include <array>
-#include <functional>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 
-#include "cli/standard_output.h"
+#include "cli/job_files.h"
+#include "cli/named_file.h"
+#include "cli/score_reader.h"
 #include "convert/build_midi_image.h"
 #include "convert/command_word.h"
 #include "convert/midi_key.h"
-#include "files/score_records.h"
 #include "platform/command_tail.h"
-#include "platform/dos_files.h"
 #include "platform/dos_paths.h"
 #include "platform/platform_failure.h"
 
@@ -52,110 +49,30 @@ std::string midiFileBeside(const DosNameOnHost& score) {
     throw ScoreRefused(scoreName + ": " + reason);
 }
 
-// Score elements read at a time.
-constexpr std::size_t kNotesPerBatch = 256;
-
-// Reads the score and builds its MIDI image, refusing a score that makes no
-// sound MIDI file. Each note is needed once, in order: the score is read and
-// its events built a batch at a time, so no more than a batch of it is held.
-std::string midiImage(DosFile& file, const std::string& scoreName, const std::string& trackName,
+// Builds the MIDI image of a score read whole (the header and at most 4,000
+// notes), refusing a score that makes no sound MIDI file.
+std::string midiImage(std::span<const Note> elements, const std::string& scoreName, const std::string& trackName,
                       const MidiSignatures& signatures) {
-    const int64_t last = lastElementIndexForLength(dosFileLength(file));
-    if (last < 0)
-        refuse(scoreName, "no header record (the file is shorter than 16 bytes)");
-    if (last >= kMaxScoreElements)
-        refuse(scoreName, std::to_string(last + 1) + " records, more than the " + std::to_string(kMaxScoreElements) +
-                              " of a score");
-    std::array<Note, kNotesPerBatch> batch;
-    std::size_t count = readScoreRecordBatch(file, last, 0, batch);
-    const int16_t tempo = batch[0].value;
+    const int16_t tempo = elements[0].value;
     if (tempo < kLowestTempo)
         refuse(scoreName, "tempo " + std::to_string(tempo) + " in the header (it must be at least " +
                               std::to_string(kLowestTempo) + ")");
-    MidiImageBuild midi = startMidiImage(trackName, tempo, static_cast<std::size_t>(last));
-    // Elements first .. first + count - 1 are in the batch; the header came first.
-    int64_t first = 0;
-    std::size_t skip = 1;
-    while (count > 0) {
-        const std::span<const Note> notes = std::span(batch).first(count).subspan(skip);
-        const std::size_t taken = appendMidiNotes(midi, notes);
-        if (taken < notes.size()) {
-            const Note& note = notes[taken];
-            const int64_t record = first + static_cast<int64_t>(skip + taken) + 1;
-            refuse(scoreName, "record " + std::to_string(record) + ": MIDI key " + std::to_string(midiKey(note)) +
-                                  " outside 0..127 (step " + std::to_string(note.step) + ")");
-        }
-        first += static_cast<int64_t>(count);
-        skip = 0;
-        count = readScoreRecordBatch(file, last, first, batch);
+    const std::span<const Note> notes = elements.subspan(1);
+    MidiImageBuild midi = startMidiImage(trackName, tempo, notes.size());
+    const std::size_t taken = appendMidiNotes(midi, notes);
+    if (taken < notes.size()) {
+        const Note& note = notes[taken];
+        refuse(scoreName, "record " + std::to_string(taken + 2) + ": MIDI key " + std::to_string(midiKey(note)) +
+                              " outside 0..127 (step " + std::to_string(note.step) + ")");
     }
-    closeDosFile(file);
     std::string image = finishMidiImage(midi);
     applySignatures(image, signatures);
     return image;
 }
 
-bool sameHostFile(const std::string& a, const std::string& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
-
-// The directory a named output goes into: a missing one is a missing path,
-// not a missing file.
-bool directoryOfExists(const std::string& hostPath) {
-    const auto slash = hostPath.find_last_of('/');
-    const std::string directory = slash == std::string::npos ? "." : hostPath.substr(0, slash + 1);
-    struct stat info {};
-    return ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// A MIDI file written over its own score (ctv2mid song.mid, -o song.ctv)
-// would lose the melody.
-void replaceOutput(const std::string& hostPath, const std::string& name, const std::string& image,
-                   const std::string& scoreHostPath, const std::string& scoreName) {
-    if (sameHostFile(hostPath, scoreHostPath)) {
-        refuse(scoreName, "the MIDI file would replace the score itself");
-    }
-    replaceHostFile(hostPath, name, image, WriteCare::Quick);
-}
-
-// The MIDI file goes where the job says; beside its score by the rule of
-// the score's form. It is made again from its score in a moment: no sync.
-void deliver(const std::string& image, const OutputTarget& output, const std::function<std::string()>& besidePath,
-             const std::string& besideName, const std::string& scoreHostPath, const std::string& scoreName) {
-    switch (output.kind) {
-        case OutputTarget::Kind::Beside:
-            replaceOutput(besidePath(), besideName, image, scoreHostPath, scoreName);
-            break;
-        case OutputTarget::Kind::HostPath:
-            if (!directoryOfExists(output.hostPath)) {
-                platformFailure(FailureKind::PathNotFound, output.hostPath);
-            }
-            replaceOutput(output.hostPath, output.hostPath, image, scoreHostPath, scoreName);
-            break;
-        case OutputTarget::Kind::StandardOutput:
-            writeToStandardOutput(image, true);
-            break;
-    }
-}
-
-void convertDosName(const std::string& name, const OutputTarget& output, const MidiSignatures& signatures) {
-    const std::string scoreName = name + kExtension;
-    // One look at the directory for both files, and one open of the score,
-    // which also tells a missing file or one that is no file at all.
-    const DosNameOnHost score = locateDosName(scoreName, NameMatch::ShortNameFirst);
-    DosFile file = openHostForReading(score.hostPath(), scoreName);
-    const std::string image = midiImage(file, scoreName, name, signatures);
-    deliver(
-        image, output, [&] { return midiFileBeside(score); }, name + ".MID", score.hostPath(), scoreName);
-}
-
 // The track takes the file's own name, cut where a UTF-8 character begins
 // so that it stays within one length byte.
-std::string trackNameFor(const std::string& hostPath) {
-    std::string name = hostBaseName(hostPath);
+std::string trackNameFor(std::string name) {
     if (name.size() > kLongestTrackName) {
         std::size_t cut = kLongestTrackName;
         while (cut > 0 && (static_cast<uint8_t>(name[cut]) & 0xC0) == 0x80) {
@@ -166,12 +83,30 @@ std::string trackNameFor(const std::string& hostPath) {
     return name;
 }
 
-void convertHostFile(const std::string& hostPath, const OutputTarget& output, const MidiSignatures& signatures) {
-    DosFile file = openHostForReading(hostPath, hostPath);
-    const std::string image = midiImage(file, hostPath, trackNameFor(hostPath), signatures);
-    const std::string beside = hostFileBeside(hostPath, "mid");
-    deliver(
-        image, output, [&] { return beside; }, beside, hostPath, hostPath);
+// Reads the score, builds its MIDI file and writes it where the job says.
+// The output is checked before the score is read, so that a stream is not
+// consumed for an output that cannot take it.
+void convertScore(const ConversionJob& job, const JobInput& input, const BesideOutput& beside,
+                  const std::optional<std::string>& trackName, const MidiSignatures& signatures) {
+    const JobOutputRules rules{"score", true, false};
+    checkJobOutput(job, input, beside, rules);
+    const ConverterScore score = readConverterScore(input);
+    const std::string image =
+        midiImage(score.elements, input.name, trackName ? *trackName : trackNameFor(score.name), signatures);
+    writeJobOutput(job, input, beside, image, rules);
+}
+
+// A DOS word by the command-tail rules: word 1, cut before its first "."; the
+// track named after it in capitals, the MIDI file beside the score under the
+// score's own host name.
+void convertDosWord(const ConversionJob& job, const MidiSignatures& signatures) {
+    const std::string scoreName = dosScoreName(job.input.argument);
+    const std::string name = scoreName.substr(0, scoreName.size() - kExtension.size());
+    JobInput input{{}, job.input.argument, StreamUse::Refuse, scoreName};
+    DosNameOnHost score;
+    failingAs(input.name, [&] { score = locateDosName(scoreName, NameMatch::ShortNameFirst); });
+    input.hostPath = score.hostPath();
+    convertScore(job, input, BesideOutput{midiFileBeside(score), name + ".MID"}, name, signatures);
 }
 
 }  // namespace
@@ -181,25 +116,30 @@ std::string dosScoreName(const std::string& word) {
     return first.substr(0, first.find('.')) + kExtension;
 }
 
-void runConverter() {
+void runConverter(const std::string& givenName) {
     const std::string word = commandWord(1);
     if (word.empty() || commandTail().find("/?") != std::string::npos) {
         showUsage();
         return;
     }
+    ConversionJob job;
+    job.input.argument = givenName.empty() ? word : givenName;
     try {
-        convertDosName(word.substr(0, word.find('.')), OutputTarget{}, MidiSignatures{});
-    } catch (const ScoreRefused& refusal) {
-        writeConsoleFailure(std::string("ctv2mid: ") + refusal.what());
+        convertDosWord(job, MidiSignatures{});
+    } catch (const std::exception& failure) {
+        writeConsoleFailure(std::string("ctv2mid: ") + failure.what());
         endProgram(1);
     }
 }
 
 void convertJob(const ConversionJob& job, const MidiSignatures& signatures) {
-    if (job.input.form == NamedFile::Form::HostPath) {
-        convertHostFile(job.input.hostPath, job.output, signatures);
-    } else {
-        const std::string scoreName = dosScoreName(job.input.argument);
-        convertDosName(scoreName.substr(0, scoreName.size() - kExtension.size()), job.output, signatures);
+    if (job.input.form == NamedFile::Form::DosWord) {
+        convertDosWord(job, signatures);
+        return;
     }
+    const JobInput input = locateJobInput(job, dosScoreName);
+    const BesideOutput beside =
+        input.stream ? BesideOutput{"-", "standard output"}
+                     : BesideOutput{hostFileBeside(input.hostPath, "mid"), hostFileBeside(input.hostPath, "mid")};
+    convertScore(job, input, beside, std::nullopt, signatures);
 }

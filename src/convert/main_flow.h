@@ -10,10 +10,11 @@
 #include "convert/midi_signatures.h"
 
 // Reads the command tail. Returns after a conversion or the usage text
-// (status 0); refuses a score it cannot convert with a message on stderr and
-// endProgram(1); platform failures propagate as PlatformFailure. Nothing is
-// written unless the whole MIDI file was built.
-void runConverter();
+// (status 0); a score it cannot convert or a file it cannot read or write
+// ends it with "ctv2mid: NAME: reason" on stderr and endProgram(1), NAME the
+// score as the user gave it (givenName; the word of the command tail
+// without one). Nothing is written unless the whole MIDI file was built.
+void runConverter(const std::string& givenName = {});
 
 // A score that makes no sound MIDI file; the message names it and says why.
 class ScoreRefused : public std::runtime_error {
@@ -25,7 +26,9 @@ public:
 // command-tail rules (word 1, cut before its first "."; the MIDI file beside
 // it as runConverter names it), a host path as it is (the MIDI file beside it
 // under its own name with the extension .mid, the track named after it).
-// Raises PlatformFailure or ScoreRefused; nothing is written unless the
+// Standard input or a FIFO named as given is read as a stream, its MIDI
+// file going to standard output without -o and its track named by nothing.
+// Raises std::runtime_error ("NAME: reason"); nothing is written unless the
 // whole MIDI file was built.
 void convertJob(const ConversionJob& job, const MidiSignatures& signatures);
 

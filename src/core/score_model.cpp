@@ -17,6 +17,7 @@ void newScore() {
     editor.cursor = 1;
     markColumn = -1;  // the edit loop redraws the whole page
     editor.fileName.clear();
+    editor.titleName.clear();
 }
 
 void clearAfterLast() {

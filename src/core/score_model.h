@@ -27,6 +27,10 @@ struct EditorState {
     bool modified = false;
     Note entryNote{0, 4, 0, 0, 0, 0};
     std::string fileName;
+    // The file's own host name, UTF-8 as it is ("canción de cuna.ctv"),
+    // while the melody is the one "cantova FILE" opened or named; the title
+    // shows it in place of the DOS name. Empty otherwise.
+    std::string titleName;
 
     // View constants, set at start-up.
     int16_t inkColour = 0;

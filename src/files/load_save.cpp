@@ -88,6 +88,9 @@ bool saveUnderName(const std::string& name) {
         showFailureBox("Errore: impossibile salvare il file", failureReason(failure.kind()));
         return false;
     }
+    if (hostPath != bound.hostPath) {
+        editor.titleName.clear();  // another file now
+    }
     editor.fileName = name;
     bound = {name, hostPath};
     return true;
@@ -146,6 +149,7 @@ bool loadScoreFromHost(const std::string& name, const std::string& hostPath) {
     }
 
     editor.fileName = name;
+    editor.titleName.clear();
     bound = {name, hostPath};
     for (Note& note : score.notes) {
         note = Note{};
@@ -162,6 +166,7 @@ bool loadScoreFromHost(const std::string& name, const std::string& hostPath) {
 
 void nameNewScore(const std::string& name, const std::string& hostPath) {
     editor.fileName = name;
+    editor.titleName.clear();
     bound = {name, hostPath};
 }
 

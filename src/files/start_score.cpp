@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "cli/named_file.h"
+#include "core/score_model.h"
 #include "files/failure_box.h"
 #include "files/load_save.h"
 #include "platform/ascii_case.h"
@@ -113,13 +114,18 @@ bool openStartScore(const StartScore& start) {
     }
     for (const DosDirectoryEntry& entry : here.entries) {
         if (entry.hostName == place.hostName) {
-            return loadScoreFromHost(entry.shortName.substr(0, entry.shortName.find('.')), entry.hostPath);
+            const bool loaded = loadScoreFromHost(entry.shortName.substr(0, entry.shortName.find('.')), entry.hostPath);
+            if (loaded) {
+                editor.titleName = entry.hostName;
+            }
+            return loaded;
         }
     }
     here.lastComponent = place.hostName;
     const std::string name = offeredName(place.hostName);
     if (!name.empty()) {
         nameNewScore(name, here.hostPath());
+        editor.titleName = place.hostName;
     }
     return false;
 }

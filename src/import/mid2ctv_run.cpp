@@ -1,12 +1,12 @@
 #include "import/mid2ctv_run.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
 #include "cli/converter_command_line.h"
+#include "cli/job_files.h"
 #include "files/score_records.h"
-#include "hostio/host_file_bytes.h"
-#include "hostio/job_files.h"
 #include "import/import_score.h"
 #include "import/smf_reader.h"
 
@@ -15,9 +15,12 @@ const char* const kMid2ctvHelp =
     "Make Cantova scores (.CTV) from the melody of Standard MIDI Files.\n"
     "\n"
     "A MIDIFILE is a path (./song.mid, ~/tunes/song, \"My Song.mid\"; the .mid may be\n"
-    "left out) or a name in DOS form (SONG, song.mid, TUNES\\SONG: capitals, \"\\\"\n"
-    "between directories, quoted for the shell). Each score goes beside its MIDI\n"
-    "file, with the file's name and the extension .ctv (.CTV beside a .MID).\n"
+    "left out), a name in DOS form (SONG, song.mid, TUNES\\SONG: capitals, \"\\\"\n"
+    "between directories, quoted for the shell), or \"-\" for standard input. Each\n"
+    "score goes beside its MIDI file, with the file's name and the extension .ctv\n"
+    "(.CTV beside a .MID), but never over a score already there unless -f is given;\n"
+    "a MIDI file read from standard input or a FIFO gives its score to standard\n"
+    "output.\n"
     "\n"
     "  -o, --output=FILE  write the score to FILE, or to standard output for \"-\"\n"
     "                     (one MIDIFILE only)\n"
@@ -25,6 +28,7 @@ const char* const kMid2ctvHelp =
     "                     most notes\n"
     "      --channel=N    take only the notes of channel N (1..16); without it, all\n"
     "                     but channel 10\n"
+    "  -f, --force        replace a score already beside the MIDI file\n"
     "  -h, --help         print this help and exit\n"
     "      --version      print the version and exit\n"
     "\n"
@@ -43,8 +47,9 @@ std::string dosMidiName(const std::string& word) {
 }
 
 const ConverterCommand& importCommand() {
-    static const ConverterCommand command{"mid2ctv",   "mid", {{"track", 0, true}, {"channel", 0, true}},
-                                          dosMidiName, false, "MIDI file"};
+    static const ConverterCommand command{
+        "mid2ctv",   "mid", {{"track", 0, true}, {"channel", 0, true}, {"force", 'f', false}},
+        dosMidiName, false, "MIDI file"};
     return command;
 }
 
@@ -68,27 +73,53 @@ ImportOptions importAsked(const ParsedArguments& arguments) {
     return options;
 }
 
-void importFile(const ConversionJob& job, const ImportOptions& options) {
+// Which notes were asked for, to say where none were found.
+std::string notesAsked(const ImportOptions& options) {
+    std::string where;
+    if (options.track) {
+        where += " in track " + std::to_string(*options.track);
+    }
+    if (options.channel) {
+        where += " on channel " + std::to_string(*options.channel);
+    }
+    return where;
+}
+
+void importFile(const ConversionJob& job, const ImportOptions& options, bool force) {
     const JobInput input = locateJobInput(job, dosMidiName);
+    const BesideOutput beside = outputBeside(input, job, ".ctv", true);
+    // A score is the user's work: the one beside the MIDI file is replaced
+    // only when asked (-f), or when -o names it.
+    const JobOutputRules rules{"MIDI file", true, !force};
+    checkJobOutput(job, input, beside, rules);
+    const InputBytes midi = readJobInput(input, kMaxMidiFileBytes);
     ImportedScore score;
     failingAs(input.name, [&] {
-        score = importScore(readMidiFile(readHostFileBytes(input.hostPath, kMaxMidiFileBytes)), options);
+        if (midi.lengthBytes > static_cast<int64_t>(kMaxMidiFileBytes)) {
+            throw std::runtime_error("longer than " + std::to_string(kMaxMidiFileBytes) + " bytes");
+        }
+        score = importScore(readMidiFile(midi.bytes), options);
+        const bool anyNote = std::any_of(score.elements.begin() + 1, score.elements.end(),
+                                         [](const Note& element) { return element.rest == 0; });
+        if (!anyNote) {
+            throw std::runtime_error("no notes to write" + notesAsked(options) + "; no score written");
+        }
     });
     for (const std::string& warning : score.warnings) {
         std::fprintf(stderr, "mid2ctv: %s: warning: %s\n", input.name.c_str(), warning.c_str());
     }
     std::fflush(stderr);
     // Exactly the bytes the editor saves: blank texts throughout.
-    writeJobOutput(job, input, outputBeside(input, job, ".ctv", true), encodeScoreImage(score.elements), "MIDI file",
-                   true);
+    writeJobOutput(job, input, beside, encodeScoreImage(score.elements), rules);
 }
 
 }  // namespace
 
 int runMid2ctv(const std::vector<std::string>& arguments) {
-    return runConverterCommand(importCommand(), kMid2ctvHelp, arguments,
-                               [](const ParsedArguments& given) -> JobConverter {
-                                   const ImportOptions options = importAsked(given);
-                                   return [options](const ConversionJob& job) { importFile(job, options); };
-                               });
+    return runConverterCommand(
+        importCommand(), kMid2ctvHelp, arguments, [](const ParsedArguments& given) -> JobConverter {
+            const ImportOptions options = importAsked(given);
+            const bool force = given.has("force");
+            return [options, force](const ConversionJob& job) { importFile(job, options, force); };
+        });
 }

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "cli/converter_command_line.h"
+#include "cli/job_files.h"
+#include "cli/score_reader.h"
 #include "cli/signature_options.h"
-#include "hostio/job_files.h"
-#include "musicxml/score_host_file.h"
 #include "musicxml/score_to_xml.h"
 
 const char* const kCtv2xmlHelp =
@@ -13,9 +13,10 @@ const char* const kCtv2xmlHelp =
     "Write Cantova scores (.CTV) as MusicXML.\n"
     "\n"
     "A SCORE is a path (./song.ctv, ~/tunes/song, \"My Song.ctv\"; the .ctv may be\n"
-    "left out) or a name in DOS form (SONG, song.ctv, TUNES\\SONG: capitals, \"\\\"\n"
-    "between directories, quoted for the shell). Each MusicXML file goes beside its\n"
-    "score, with the score's name and the extension .musicxml.\n"
+    "left out), a name in DOS form (SONG, song.ctv, TUNES\\SONG: capitals, \"\\\"\n"
+    "between directories, quoted for the shell), or \"-\" for standard input. Each\n"
+    "MusicXML file goes beside its score, with the score's name and the extension\n"
+    ".musicxml; a score read from standard input or a FIFO goes to standard output.\n"
     "\n"
     "  -o, --output=FILE  write the MusicXML file to FILE, or to standard output for\n"
     "                     \"-\" (one SCORE only)\n"
@@ -46,18 +47,21 @@ LayoutOptions layoutAsked(const ParsedArguments& arguments) {
 
 void convertScore(const ConversionJob& job, const LayoutOptions& layout) {
     const JobInput input = locateJobInput(job, dosScoreName);
+    const BesideOutput beside = outputBeside(input, job, ".musicxml", false);
+    // MusicXML is text: a terminal may show it.
+    const JobOutputRules rules{"score", false, false};
+    const ConverterScore score = readConverterScore(input);
     XmlConversion conversion;
     failingAs(input.name, [&] {
-        long long last = -1;
-        const std::vector<Note> elements = readHostScoreFile(input.hostPath, last);
         // The title a score is known by is its file's name, as ctv2mid names its track.
-        conversion = scoreToXml(elements, last, hostBaseName(input.hostPath), layout);
+        const auto last = static_cast<long long>(score.elements.size()) - 1;
+        conversion = scoreToXml(score.elements, last, score.name, layout);
     });
     for (const std::string& warning : conversion.warnings) {
         std::fprintf(stderr, "ctv2xml: %s: warning: %s\n", input.name.c_str(), warning.c_str());
     }
     std::fflush(stderr);
-    writeJobOutput(job, input, outputBeside(input, job, ".musicxml", false), conversion.document, "score", false);
+    writeJobOutput(job, input, beside, conversion.document, rules);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ struct XmlConversion {
     std::vector<std::string> warnings;
 };
 
-// elements are the header and the notes as read (readHostScoreFile), with
+// elements are the header and the notes as read (readConverterScore), with
 // lastInFile the n of the file's length. Throws ScoreRefused for a file
 // with no header, more records than a score holds, a tempo below 1, or a
 // note whose step has no written pitch.

@@ -19,7 +19,7 @@ constexpr mode_t kAnyWriteBit = 0222;
 constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY;
 
 [[noreturn]] void failFromErrno(int error, const std::string& dosName) {
-    platformFailure(failureKindForErrno(error), dosName);
+    platformFailure(failureKindForErrno(error), dosName, error);
 }
 
 // What a name leads to when it is not a file.

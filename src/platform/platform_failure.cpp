@@ -46,11 +46,11 @@ std::string fullMessage(FailureKind kind, const std::string& detail) {
 
 }  // namespace
 
-PlatformFailure::PlatformFailure(FailureKind kind, const std::string& detail)
-    : std::runtime_error(fullMessage(kind, detail)), kind_(kind), detail_(detail) {}
+PlatformFailure::PlatformFailure(FailureKind kind, const std::string& detail, int systemError)
+    : std::runtime_error(fullMessage(kind, detail)), kind_(kind), detail_(detail), systemError_(systemError) {}
 
-void platformFailure(FailureKind kind, const std::string& detail) {
-    throw PlatformFailure(kind, detail);
+void platformFailure(FailureKind kind, const std::string& detail, int systemError) {
+    throw PlatformFailure(kind, detail, systemError);
 }
 
 void endProgram(int status) {

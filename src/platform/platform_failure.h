@@ -29,17 +29,22 @@ const char* failureMessage(FailureKind kind);
 
 class PlatformFailure : public std::runtime_error {
 public:
-    PlatformFailure(FailureKind kind, const std::string& detail);
+    PlatformFailure(FailureKind kind, const std::string& detail, int systemError = 0);
     FailureKind kind() const { return kind_; }
     const std::string& detail() const { return detail_; }
+    // The host's errno behind the failure, 0 when the platform judged it
+    // alone (a FIFO refused, a read-only file): the converters say what a
+    // failed write was in the system's own words.
+    int systemError() const { return systemError_; }
 
 private:
     FailureKind kind_;
     std::string detail_;
+    int systemError_;
 };
 
 // Raises the failure; the program's main reports it and ends.
-[[noreturn]] void platformFailure(FailureKind kind, const std::string& detail = {});
+[[noreturn]] void platformFailure(FailureKind kind, const std::string& detail = {}, int systemError = 0);
 
 // The end of the program, with an exit status, raised so that a test host can
 // catch it and inspect the state.

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-// Printable ASCII. An empty source (the default) leaves the title alone.
+// UTF-8 text without control characters. An empty source (the default) leaves the title alone.
 void setWindowTitleSource(std::function<std::string()> source);
 
 // Reads the source and tells the host (Host::titleChanged) when the title

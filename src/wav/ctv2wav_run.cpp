@@ -1,84 +1,62 @@
 #include "wav/ctv2wav_run.h"
 
-#include <ostream>
-
-#include "files/score_records.h"
-#include "hostio/output_path.h"
-#include "musicxml/score_host_file.h"
-#include "platform/dos_files.h"
-#include "platform/platform_failure.h"
+#include "cli/converter_command_line.h"
+#include "cli/job_files.h"
+#include "cli/score_reader.h"
 #include "wav/melody_sound.h"
 #include "wav/melody_tones.h"
-#include "wav/wav_command_line.h"
+
+const char* const kCtv2wavHelp =
+    "Usage: ctv2wav [OPTION]... SCORE...\n"
+    "Write Cantova scores (.CTV) as the sound the editor makes playing them from\n"
+    "the first note: WAV files, 48 kHz, mono, 16-bit.\n"
+    "\n"
+    "A SCORE is a path (./song.ctv, ~/tunes/song, \"My Song.ctv\"; the .ctv may be\n"
+    "left out), a name in DOS form (SONG, song.ctv, TUNES\\SONG: capitals, \"\\\"\n"
+    "between directories, quoted for the shell), or \"-\" for standard input. Each\n"
+    "WAV file goes beside its score, with the score's name and the extension .wav;\n"
+    "a score read from standard input or a FIFO goes to standard output.\n"
+    "\n"
+    "  -o, --output=FILE  write the WAV file to FILE, or to standard output for \"-\"\n"
+    "                     (one SCORE only)\n"
+    "  -h, --help         print this help and exit\n"
+    "      --version      print the version and exit\n"
+    "\n"
+    "Exit status: 0 when every score was written, 1 when any failed, 2 for a\n"
+    "wrong command line.\n";
 
 namespace {
 
-constexpr const char* kStandardOutput = "-";
-
-std::string damagedScore(long long last, const std::vector<Note>& elements) {
-    if (last < 0 || elements.empty())
-        return "no record";
-    if (last + 1 > kMaxScoreElements)
-        return "more than " + std::to_string(kMaxScoreElements) + " records";
-    if (elements.front().value <= 0)
-        return "tempo " + std::to_string(elements.front().value) + " is not above 0";
-    return {};
+std::string dosScoreName(const std::string& word) {
+    return dosNameWithExtension(word, "CTV");
 }
 
-bool convertOne(const std::string& input, const std::string& output, std::ostream& out, std::ostream& err) {
-    auto fail = [&](const std::string& file, const std::string& reason) {
-        err << "ctv2wav: " << file << ": " << reason << "\n";
-        return false;
-    };
-    if (output != kStandardOutput && sameExistingFile(input, output))
-        return fail(input, "the output " + output + " would replace the score itself");
+const ConverterCommand& wavCommand() {
+    static const ConverterCommand command{"ctv2wav", "ctv", {}, dosScoreName, false};
+    return command;
+}
+
+void convertScore(const ConversionJob& job) {
+    const JobInput input = locateJobInput(job, dosScoreName);
+    const BesideOutput beside = outputBeside(input, job, ".wav", false);
+    const JobOutputRules rules{"score", true, false};
+    checkJobOutput(job, input, beside, rules);
+    const ConverterScore score = readConverterScore(input);
     std::string wav;
-    try {
-        long long last = -1;
-        const std::vector<Note> elements = readHostScoreFile(input, last);
+    failingAs(input.name, [&] {
         // The editor refuses to load these, so it never plays them.
-        const std::string problem = damagedScore(last, elements);
-        if (!problem.empty())
-            return fail(input, "damaged score: " + problem);
-        wav = melodyWav(melodyTones(elements));
-    } catch (const std::exception& error) {
-        return fail(input, error.what());
-    }
-    if (output == kStandardOutput) {
-        out.write(wav.data(), static_cast<std::streamsize>(wav.size()));
-        out.flush();
-        return out ? true : fail("standard output", "cannot write");
-    }
-    try {
-        replaceHostFile(output, output, wav, WriteCare::Quick);
-    } catch (const PlatformFailure& failure) {
-        return fail(output, failureMessage(failure.kind()));
-    }
-    return true;
+        const int16_t tempo = score.elements.front().value;
+        if (tempo < 1) {
+            throw std::runtime_error("tempo " + std::to_string(tempo) + " in the header (it must be at least 1)");
+        }
+        wav = melodyWav(melodyTones(score.elements));
+    });
+    writeJobOutput(job, input, beside, wav, rules);
 }
 
 }  // namespace
 
-int runCtv2wav(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
-    WavCommandLine line;
-    try {
-        line = parseWavCommandLine(words);
-    } catch (const WavUsageError& error) {
-        err << "ctv2wav: " << error.what() << "\n" << kWavUsage;
-        return 2;
-    }
-    if (line.help) {
-        out << kWavUsage;
-        return 0;
-    }
-    if (line.version) {
-        out << kWavVersion;
-        return 0;
-    }
-    bool allWritten = true;
-    for (const std::string& input : line.files) {
-        const std::string output = line.output ? *line.output : outputPathBeside(input, ".wav", false);
-        allWritten = convertOne(input, output, out, err) && allWritten;
-    }
-    return allWritten ? 0 : 1;
+int runCtv2wav(const std::vector<std::string>& arguments) {
+    return runConverterCommand(wavCommand(), kCtv2wavHelp, arguments,
+                               [](const ParsedArguments&) -> JobConverter { return convertScore; });
 }

@@ -40,8 +40,18 @@ std::string shape(const ConverterPlan& plan) {
     }
     std::string text = "convert";
     for (const ConversionJob& job : plan.jobs) {
-        const bool host = job.input.form == NamedFile::Form::HostPath;
-        text += std::string(" ") + (host ? "host:" + job.input.hostPath : "dos:" + job.input.argument) + ">";
+        switch (job.input.form) {
+            case NamedFile::Form::HostPath:
+                text += " host:" + job.input.hostPath + (job.input.asGiven ? "" : "(found)");
+                break;
+            case NamedFile::Form::DosWord:
+                text += " dos:" + job.input.argument;
+                break;
+            case NamedFile::Form::StandardInput:
+                text += " stdin";
+                break;
+        }
+        text += ">";
         switch (job.output.kind) {
             case OutputTarget::Kind::Beside:
                 text += "beside";
@@ -65,6 +75,8 @@ protected:
         writeHostFile("My Song.ctv", "x");
         writeHostFile("TUNE.MID", "x");
         writeHostFile("my-tune.mid", "x");
+        writeHostFile("song.v2.ctv", "x");
+        writeHostFile("MY.CTV", "x");
     }
     ScratchDirectory scratch;
 };
@@ -83,8 +95,8 @@ TEST_F(ConverterCommandLineTest, WhatEachCommandLineAsksFor) {
         {{"song"}, "dos [song]"},
         {{"song.ctv"}, "dos [song.ctv]"},
         {{"gone"}, "dos [gone]"},
-        {{"-"}, "dos [-]"},
         {{"--", "song"}, "dos [song]"},
+        {{"SONG.CTV"}, "dos [SONG.CTV]"},  // there as given, and the very file of the DOS rules
         {{"sub\\song"}, "dos [sub\\song]"},
         // Help and version, whatever else is there.
         {{"-h"}, "help"},
@@ -92,10 +104,17 @@ TEST_F(ConverterCommandLineTest, WhatEachCommandLineAsksFor) {
         {{"song", "--version"}, "version"},
         {{"--version", "--help"}, "help"},
         // Scores to convert: host paths, several, options, -o.
-        {{"my-song"}, "convert host:my-song.ctv>beside"},
+        {{"my-song"}, "dos [my-song]"},  // not there as given: MY.CTV by the DOS rules
+        // There as given: that file, though the DOS rules lead elsewhere.
+        {{"my-song.ctv"}, "convert host:my-song.ctv>beside"},
+        {{"song.v2.ctv"}, "convert host:song.v2.ctv>beside"},
         {{"./song"}, "convert host:./song>beside"},
-        {{"My Song"}, "convert host:My Song.ctv>beside"},
-        {{"song", "my-song", "gone"}, "convert dos:song>beside host:my-song.ctv>beside dos:gone>beside"},
+        {{"My Song"}, "convert host:My Song.ctv(found)>beside"},
+        {{"song", "my-song.ctv", "gone"}, "convert dos:song>beside host:my-song.ctv>beside dos:gone>beside"},
+        // "-" is standard input, and the output of -o - standard output.
+        {{"-"}, "convert stdin>beside"},
+        {{"-o", "-", "-"}, "convert stdin>stdout"},
+        {{"--out=x.mid", "-"}, "convert stdin>x.mid"},
         {{"--time", "3/4", "song"}, "convert dos:song>beside"},
         {{"song", "--key=D"}, "convert dos:song>beside"},
         {{"-o", "out.mid", "song"}, "convert dos:song>out.mid"},
@@ -103,6 +122,7 @@ TEST_F(ConverterCommandLineTest, WhatEachCommandLineAsksFor) {
         {{"-o", "-", "song"}, "convert dos:song>stdout"},
         {{"-o-", "My Song.ctv"}, "convert host:My Song.ctv>stdout"},
         {{"--", "-o", "song"}, "convert dos:-o>beside dos:song>beside"},
+        {{"--tim=3/4", "--k", "D", "song"}, "convert dos:song>beside"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(shape(planConversions(kCommand, c.arguments)), c.plan) << testing::PrintToString(c.arguments);
@@ -123,6 +143,7 @@ TEST_F(ConverterCommandLineTest, ANewerConverterTakesDosWordsAsAnyOtherInput) {
         {{"SONG"}, "convert dos:SONG>beside"},  // SONG.MID is not there; SONG is no file either
         {{"./TUNE.MID", "-o", "-"}, "convert host:./TUNE.MID>stdout"},
         {{"tune", "./tune"}, "convert dos:tune>beside host:./tune>beside"},
+        {{"my-tune.mid"}, "convert dos:my-tune.mid>beside"},  // the DOS rules' own file
     };
     for (const auto& c : cases) {
         EXPECT_EQ(shape(planConversions(kNewerCommand, c.arguments)), c.plan) << testing::PrintToString(c.arguments);
@@ -155,23 +176,27 @@ TEST(DosNameWithExtension, CapitalsAndTheExtensionWhenThereIsNone) {
 TEST_F(ConverterCommandLineTest, WrongCommandLines) {
     const struct {
         std::vector<std::string> arguments;
-        const char* message;
+        const char* message;  // ours; getopt_long's own words on stderr
+        const char* said;
     } cases[] = {
-        {{"-x"}, "unknown option '-x'"},
-        {{"--tempo=90", "song"}, "unknown option '--tempo'"},
-        {{"--time", "3/4"}, "no score given"},
-        {{"--"}, "no score given"},
-        {{"-o", "out.mid", "song", "my-song"}, "-o names the output of one score, and 2 are given"},
-        {{"-o", "", "song"}, "-o needs a file name"},
-        {{"song", "--key"}, "option '--key' needs a value"},
+        {{"-x"}, "", "ctv2mid: invalid option -- 'x'\n"},
+        {{"--tempo=90", "song"}, "", "ctv2mid: unrecognized option '--tempo=90'\n"},
+        {{"song", "--key"}, "", "ctv2mid: option '--key' requires an argument\n"},
+        {{"--help=yes"}, "", "ctv2mid: option '--help' doesn't allow an argument\n"},
+        {{"--time", "3/4"}, "no score given", ""},
+        {{"--"}, "no score given", ""},
+        {{"-o", "out.mid", "song", "my-song"}, "-o names the output of one score, and 2 are given", ""},
+        {{"-o", "", "song"}, "-o needs a file name", ""},
     };
     for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
         try {
             const ConverterPlan plan = planConversions(kCommand, c.arguments);
             ADD_FAILURE() << testing::PrintToString(c.arguments) << " was taken as " << shape(plan);
         } catch (const UsageError& error) {
             EXPECT_STREQ(error.what(), c.message) << testing::PrintToString(c.arguments);
         }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said) << testing::PrintToString(c.arguments);
     }
 }
 

@@ -36,20 +36,25 @@ TEST_F(NamedFileTest, DosWordsAndHostPaths) {
         NamedFile::Form form;
         const char* hostPath;  // for a host path
     } cases[] = {
-        // The DOS rules find a score: the old command line, whatever the host holds.
+        // The DOS rules find a score, and nothing is there as given: the old
+        // command line. So too where they find the very file named.
         {"song", dos, ""},
         {"SONG.CTV", dos, ""},
         {"song.xyz", dos, ""},
-        {"song.v2.ctv", dos, ""},  // DOS cuts at the first dot: SONG.CTV
-        {"tune", dos, ""},         // tune.Ctv, found ignoring case
+        {"tune", dos, ""},  // tune.Ctv, found ignoring case
+        {"tune.Ctv", dos, ""},
+        // There as given: that file, wherever the DOS rules would lead.
+        {"song.v2.ctv", host, "song.v2.ctv"},  // not SONG.CTV, where DOS cuts at the first dot
+        {"both.ctv", host, "both.ctv"},        // not both.CTV, which BOTH.CTV finds first
         {"sub\\innogioi", dos, ""},
         {"  song  ", dos, ""},
         // The DOS rules find nothing: a host file of that name is taken.
         {"my-song", host, "my-song.ctv"},  // DOS reads MY.CTV
         {"my-song.ctv", host, "my-song.ctv"},
         {"notes", host, "notes"},
-        {"dir", host, "dir"},  // a directory: the open says so
-        {"pipe", dos, ""},     // the DOS rules find it, and refuse it as a FIFO
+        {"dir", host, "dir"},            // a directory: the open says so
+        {"pipe", dos, ""},               // the DOS rules find it, and refuse it as a FIFO
+        {"pipe.ctv", host, "pipe.ctv"},  // named as given: read as a stream
         // Nothing anywhere: the DOS rules say what is missing.
         {"gone", dos, ""},
         {"..\\song", dos, ""},
@@ -75,8 +80,10 @@ TEST_F(NamedFileTest, DosWordsAndHostPaths) {
         EXPECT_EQ(named.argument, c.argument);
         if (c.form == host) {
             EXPECT_EQ(named.hostPath, c.hostPath) << "'" << c.argument << "'";
+            EXPECT_EQ(named.asGiven, named.hostPath == c.argument) << "'" << c.argument << "'";
         }
     }
+    EXPECT_EQ(classifyNamedFile("-", "ctv", dosScoreName).form, NamedFile::Form::StandardInput);
     const std::string absolute = scratch.path().string() + "/sub/INNOGIOI";
     const NamedFile named = classifyNamedFile(absolute, "ctv", dosScoreName);
     EXPECT_EQ(named.form, host);

@@ -79,7 +79,8 @@ TEST(ConverterRun, TheFirstKeyOutsideTheMidiRangeIsNamedAndNothingWritten) {
         writeHostFile("BAD.CTV", encodeScoreImage(notes));
         std::string errors;
         EXPECT_EQ(convert("BAD", errors), 1) << c.message;
-        EXPECT_NE(errors.find(std::string("BAD.CTV: ") + c.message + " outside 0..127 (step 54)"), std::string::npos)
+        EXPECT_NE(errors.find(std::string("ctv2mid: BAD: ") + c.message + " outside 0..127 (step 54)"),
+                  std::string::npos)
             << errors;
         EXPECT_EQ(hostListing(), "BAD.CTV") << c.message;
     }

@@ -1,7 +1,8 @@
 // Every host call of a conversion, made to fail in turn the way a disk or
 // the kernel fails it. The converter's main flow runs in this process with
-// the command tail SONG, and a failure is reported as the program reports
-// it (reportFatalFailure). The calls of a good conversion are recorded first
+// the command tail SONG, typed as "song", and a failure is reported as the
+// program reports it: the score named as typed with the DOS words for what
+// went wrong, the MIDI file with the system's own. The calls of a good conversion are recorded first
 // and must be the ones the table lists; then each fails once. Each failure
 // must end with status 1 and the failure named on stderr, the old SONG.MID
 // byte for byte as it was and no temporary beside it.
@@ -62,15 +63,13 @@ protected:
         std::string message;
         {
             HostCallPlan plan(faults);
+            testing::internal::CaptureStderr();
             try {
-                runConverter();
+                runConverter("song");
             } catch (const ProgramExit& exit) {
                 status = exit.status();
-            } catch (const PlatformFailure& failure) {
-                testing::internal::CaptureStderr();
-                status = reportFatalFailure("ctv2mid", failure);
-                message = testing::internal::GetCapturedStderr();
             }
+            message = testing::internal::GetCapturedStderr();
             if (calls != nullptr)
                 *calls = plan.calls();
         }
@@ -126,18 +125,18 @@ TEST_F(OutputFaultsTest, EveryCallOfAConversionToANewFileFailsInTurn) {
     const std::string none = "none";
     runTable("a new SONG.MID", false, {},
              {
-                 {"open SONG.CTV", EACCES, failed("Permission denied: SONG.CTV", none)},
-                 {"fstat SONG.CTV", EIO, failed("Disk not ready: SONG.CTV", none)},
-                 {"fstat SONG.CTV", EIO, failed("Disk not ready: SONG.CTV", none)},
-                 {"read SONG.CTV", EIO, failed("Disk not ready: SONG.CTV", none)},
-                 {"close SONG.CTV", EIO, failed("Disk not ready: SONG.CTV", none)},
-                 {"lstat SONG.MID", EIO, failed("Disk not ready: SONG.MID", none)},
-                 {"stat SONG.MID", EIO, failed("Disk not ready: SONG.MID", none)},
-                 {"mkstemp temporary", ENOSPC, failed("Disk full: SONG.MID", none)},
-                 {"write temporary", ENOSPC, failed("Disk full: SONG.MID", none)},
-                 {"fchmod temporary", EIO, failed("Disk not ready: SONG.MID", none)},
-                 {"close temporary", EIO, failed("Disk not ready: SONG.MID", none)},
-                 {"rename temporary", EIO, failed("Disk not ready: SONG.MID", none)},
+                 {"open SONG.CTV", EACCES, failed("song: Permission denied", none)},
+                 {"fstat SONG.CTV", EIO, failed("song: Disk not ready", none)},
+                 {"fstat SONG.CTV", EIO, failed("song: Disk not ready", none)},
+                 {"read SONG.CTV", EIO, failed("song: Disk not ready", none)},
+                 {"close SONG.CTV", EIO, failed("song: Disk not ready", none)},
+                 {"lstat SONG.MID", EIO, failed("SONG.MID: Input/output error", none)},
+                 {"stat SONG.MID", EIO, failed("SONG.MID: Input/output error", none)},
+                 {"mkstemp temporary", ENOSPC, failed("SONG.MID: No space left on device", none)},
+                 {"write temporary", ENOSPC, failed("SONG.MID: No space left on device", none)},
+                 {"fchmod temporary", EIO, failed("SONG.MID: Input/output error", none)},
+                 {"close temporary", EIO, failed("SONG.MID: Input/output error", none)},
+                 {"rename temporary", EIO, failed("SONG.MID: Input/output error", none)},
              });
 }
 
@@ -145,22 +144,22 @@ TEST_F(OutputFaultsTest, EveryCallOfAConversionOverAnOldFileFailsInTurn) {
     const std::string old = "old";
     runTable("over an old SONG.MID", true, {},
              {
-                 {"open SONG.CTV", EACCES, failed("Permission denied: SONG.CTV", old)},
-                 {"fstat SONG.CTV", EIO, failed("Disk not ready: SONG.CTV", old)},
-                 {"fstat SONG.CTV", EIO, failed("Disk not ready: SONG.CTV", old)},
-                 {"read SONG.CTV", EIO, failed("Disk not ready: SONG.CTV", old)},
-                 {"close SONG.CTV", EIO, failed("Disk not ready: SONG.CTV", old)},
-                 {"lstat SONG.MID", EIO, failed("Disk not ready: SONG.MID", old)},
-                 {"stat SONG.MID", EIO, failed("Disk not ready: SONG.MID", old)},
-                 {"access SONG.MID", EROFS, failed("Permission denied: SONG.MID", old)},
-                 {"mkstemp temporary", ENOSPC, failed("Disk full: SONG.MID", old)},
-                 {"write temporary", ENOSPC, failed("Disk full: SONG.MID", old)},
+                 {"open SONG.CTV", EACCES, failed("song: Permission denied", old)},
+                 {"fstat SONG.CTV", EIO, failed("song: Disk not ready", old)},
+                 {"fstat SONG.CTV", EIO, failed("song: Disk not ready", old)},
+                 {"read SONG.CTV", EIO, failed("song: Disk not ready", old)},
+                 {"close SONG.CTV", EIO, failed("song: Disk not ready", old)},
+                 {"lstat SONG.MID", EIO, failed("SONG.MID: Input/output error", old)},
+                 {"stat SONG.MID", EIO, failed("SONG.MID: Input/output error", old)},
+                 {"access SONG.MID", EROFS, failed("SONG.MID: Read-only file system", old)},
+                 {"mkstemp temporary", ENOSPC, failed("SONG.MID: No space left on device", old)},
+                 {"write temporary", ENOSPC, failed("SONG.MID: No space left on device", old)},
                  {"fchown temporary", EPERM, "status 0, MID: new"},  // the owner is kept where it can be
-                 {"fchmod temporary", EIO, failed("Disk not ready: SONG.MID", old)},
-                 {"close temporary", EIO, failed("Disk not ready: SONG.MID", old)},
+                 {"fchmod temporary", EIO, failed("SONG.MID: Input/output error", old)},
+                 {"close temporary", EIO, failed("SONG.MID: Input/output error", old)},
                  // The names are swapped, and the old file goes under the temporary's.
-                 {"exchange temporary", EIO, failed("Disk not ready: SONG.MID", old)},
-                 {"unlink temporary", EIO, failed("Disk not ready: SONG.MID", old)},
+                 {"exchange temporary", EIO, failed("SONG.MID: Input/output error", old)},
+                 {"unlink temporary", EIO, failed("SONG.MID: Input/output error", old)},
              });
 }
 
@@ -172,7 +171,7 @@ TEST_F(OutputFaultsTest, WhereNamesCannotBeSwappedTheNewFileIsRenamedOverTheOld)
         EXPECT_EQ(convert({{HostCall::Exchange, 1, error}}), "status 0, MID: new") << error;
         prepare(true);
         EXPECT_EQ(convert({{HostCall::Exchange, 1, error}, {HostCall::Rename, 1, EIO}}),
-                  failed("Disk not ready: SONG.MID", "old"))
+                  failed("SONG.MID: Input/output error", "old"))
             << error;
     }
 }
@@ -183,23 +182,23 @@ TEST_F(OutputFaultsTest, EveryCallOfARewriteInPlaceFailsInTurn) {
     const std::string old = "old";
     runTable("SONG.MID rewritten in place", true, {{HostCall::MakeTemporary, 1, EACCES}},
              {
-                 {"open SONG.CTV", EACCES, failed("Permission denied: SONG.CTV", old)},
-                 {"fstat SONG.CTV", EIO, failed("Disk not ready: SONG.CTV", old)},
-                 {"fstat SONG.CTV", EIO, failed("Disk not ready: SONG.CTV", old)},
-                 {"read SONG.CTV", EIO, failed("Disk not ready: SONG.CTV", old)},
-                 {"close SONG.CTV", EIO, failed("Disk not ready: SONG.CTV", old)},
-                 {"lstat SONG.MID", EIO, failed("Disk not ready: SONG.MID", old)},
-                 {"stat SONG.MID", EIO, failed("Disk not ready: SONG.MID", old)},
-                 {"access SONG.MID", EACCES, failed("Permission denied: SONG.MID", old)},
+                 {"open SONG.CTV", EACCES, failed("song: Permission denied", old)},
+                 {"fstat SONG.CTV", EIO, failed("song: Disk not ready", old)},
+                 {"fstat SONG.CTV", EIO, failed("song: Disk not ready", old)},
+                 {"read SONG.CTV", EIO, failed("song: Disk not ready", old)},
+                 {"close SONG.CTV", EIO, failed("song: Disk not ready", old)},
+                 {"lstat SONG.MID", EIO, failed("SONG.MID: Input/output error", old)},
+                 {"stat SONG.MID", EIO, failed("SONG.MID: Input/output error", old)},
+                 {"access SONG.MID", EACCES, failed("SONG.MID: Permission denied", old)},
                  {"mkstemp temporary", EACCES, ""},  // the premise: no new file here
-                 {"open SONG.MID", EIO, failed("Disk not ready: SONG.MID", old)},
-                 {"fstat SONG.MID", EIO, failed("Disk not ready: SONG.MID", old)},
-                 {"fstat SONG.MID", EIO, failed("Disk not ready: SONG.MID", old)},
-                 {"read SONG.MID", EIO, failed("Disk not ready: SONG.MID", old)},
-                 {"write SONG.MID", ENOSPC, failed("Disk full: SONG.MID", old)},
-                 {"ftruncate SONG.MID", EIO, failed("Disk not ready: SONG.MID", old)},
-                 {"fsync SONG.MID", EIO, failed("Disk not ready: SONG.MID", old)},
-                 {"close SONG.MID", EIO, failed("Disk not ready: SONG.MID", old)},
+                 {"open SONG.MID", EIO, failed("SONG.MID: Input/output error", old)},
+                 {"fstat SONG.MID", EIO, failed("SONG.MID: Input/output error", old)},
+                 {"fstat SONG.MID", EIO, failed("SONG.MID: Input/output error", old)},
+                 {"read SONG.MID", EIO, failed("SONG.MID: Input/output error", old)},
+                 {"write SONG.MID", ENOSPC, failed("SONG.MID: No space left on device", old)},
+                 {"ftruncate SONG.MID", EIO, failed("SONG.MID: Input/output error", old)},
+                 {"fsync SONG.MID", EIO, failed("SONG.MID: Input/output error", old)},
+                 {"close SONG.MID", EIO, failed("SONG.MID: Input/output error", old)},
              });
 }
 
@@ -210,7 +209,7 @@ TEST_F(OutputFaultsTest, AShortWriteIsFinishedAndAFullDiskAfterItRefused) {
     EXPECT_EQ(convert({{HostCall::Write, 1, 0, FaultEffect::Short}}), "status 0, MID: new");
     prepare(true);
     EXPECT_EQ(convert({{HostCall::Write, 1, 0, FaultEffect::Short}, {HostCall::Write, 2, ENOSPC}}),
-              failed("Disk full: SONG.MID", "old"));
+              failed("SONG.MID: No space left on device", "old"));
 }
 
 }  // namespace

@@ -71,16 +71,19 @@ TEST(StartScore, OpensTheFileAsCaricamentoWouldInItsDirectory) {
         std::string argument;   // "@" stands for that directory's absolute path
         const char* directory;  // where the editor is afterwards
         const char* fileName;
+        const char* title;  // the file's own name, never its alias
     } cases[] = {
-        {"FRERE.CTV", "FRERE.CTV", ".", "FRERE"},
-        {"FRERE.CTV", "frere", ".", "FRERE"},
-        {"frere.ctv", "./frere.ctv", ".", "FRERE"},
-        {"sub/FRERE.CTV", "sub/FRERE", "sub", "FRERE"},
-        {"sub/FRERE.CTV", "SUB\\FRERE", "sub", "FRERE"},
-        {"sub/frere.ctv", "@/sub/frere", "sub", "FRERE"},
-        {"Tunes/My Song.ctv", "Tunes/My Song", "Tunes", "MYSONG~1"},
-        {"My Song.ctv", "My Song.ctv", ".", "MYSONG~1"},
-        {"sub/my-song.ctv", "sub/my-song.ctv", "sub", "MY-SONG"},
+        {"FRERE.CTV", "FRERE.CTV", ".", "FRERE", "FRERE.CTV"},
+        {"FRERE.CTV", "frere", ".", "FRERE", "FRERE.CTV"},
+        {"frere.ctv", "./frere.ctv", ".", "FRERE", "frere.ctv"},
+        {"sub/FRERE.CTV", "sub/FRERE", "sub", "FRERE", "FRERE.CTV"},
+        {"sub/FRERE.CTV", "SUB\\FRERE", "sub", "FRERE", "FRERE.CTV"},
+        {"sub/frere.ctv", "@/sub/frere", "sub", "FRERE", "frere.ctv"},
+        {"Tunes/My Song.ctv", "Tunes/My Song", "Tunes", "MYSONG~1", "My Song.ctv"},
+        {"My Song.ctv", "My Song.ctv", ".", "MYSONG~1", "My Song.ctv"},
+        {"sub/my-song.ctv", "sub/my-song.ctv", "sub", "MY-SONG", "my-song.ctv"},
+        {"canci\xc3\xb3n de cuna.ctv", "canci\xc3\xb3n de cuna.ctv", ".", "CANCI_~1", "canci\xc3\xb3n de cuna.ctv"},
+        {"canci\xc3\xb3n de cuna.ctv", "CANCI_~1", ".", "CANCI_~1", "canci\xc3\xb3n de cuna.ctv"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argument);
@@ -101,15 +104,86 @@ TEST(StartScore, OpensTheFileAsCaricamentoWouldInItsDirectory) {
         EXPECT_EQ(atStart.clef, 3);
         EXPECT_EQ(atStart.tempo, 100);
         EXPECT_EQ(atStart.texts[3], "tre");
-        EXPECT_EQ(atStart.title, std::string(c.fileName) + ".CTV - Cantova");
+        EXPECT_EQ(atStart.title, std::string(c.title) + " - Cantova");
 
-        // The same file picked in the chooser of an editor started there.
+        // The same file picked in the chooser of an editor started there,
+        // which names it by its DOS name.
         std::filesystem::current_path(directory);
         HeadlessHost picked;
         picked.text("5\r1\r\r");  // "File", "Caricamento", the only score
         ASSERT_TRUE(runEditor(picked).scriptEnded);
-        EXPECT_TRUE(Loaded::take() == atStart) << "the start differs from a load in the chooser";
+        Loaded chosen = Loaded::take();
+        EXPECT_EQ(chosen.title, std::string(c.fileName) + ".CTV - Cantova");
+        chosen.title = atStart.title;
+        EXPECT_TRUE(chosen == atStart) << "the start differs from a load in the chooser";
         installHost(nullptr);
+    }
+}
+
+// A log of every title the host was told of.
+class TitleLog : public HeadlessHost {
+public:
+    void titleChanged(const std::string& title) override { titles.push_back(title); }
+    std::vector<std::string> titles;
+};
+
+// A name there as given is that file; the DOS rules (capitals, each part
+// cut to 8.3) serve only a name that is not there as given.
+TEST(StartScore, ANameThereAsGivenIsThatFileBesideItsDosTwin) {
+    const std::string twin = record({0, 60, 0, 0, 0, 1}) + record({20, 4, 0, 0, 0, 0});
+    const struct {
+        const char* file;  // the five-note score
+        const char* twin;  // the one-note score the DOS rules lead to
+        const char* argument;
+        int16_t noteCount;
+        const char* title;
+    } cases[] = {
+        {"symphony2024.ctv", "SYMPHONY.CTV", "symphony2024.ctv", 5, "symphony2024.ctv - Cantova"},
+        {"song.v2.ctv", "song.ctv", "song.v2.ctv", 5, "song.v2.ctv - Cantova"},
+        {"my-song.ctv", "MY.CTV", "my-song.ctv", 5, "my-song.ctv - Cantova"},
+        // Not there as given: the DOS rules find the twin.
+        {"symphony2024.ctv", "SYMPHONY.CTV", "symphony2024", 1, "SYMPHONY.CTV - Cantova"},
+        {"song.v2.ctv", "song.ctv", "song.v2", 1, "song.ctv - Cantova"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        ScratchDirectory scratch;
+        makeScore(c.file);
+        writeHostFile(c.twin, twin);
+        HeadlessHost host;
+        ASSERT_TRUE(runEditor(host, startScoreFor(c.argument)).scriptEnded);
+        installHost(nullptr);
+        EXPECT_EQ(score.noteCount, c.noteCount);
+        EXPECT_EQ(shownWindowTitle(), c.title);
+        EXPECT_EQ(readHostFile(c.twin), twin);
+    }
+}
+
+// The title shows the host name's UTF-8 as it is, and "?" for what is no
+// UTF-8 or a control character; a save under another name or Nuovo ends it.
+TEST(StartScore, TheTitleShowsTheHostNameInUtf8UntilTheMelodyIsAnother) {
+    const struct {
+        const char* file;
+        const char* title;
+    } cases[] = {
+        {"\xe6\x97\xa5\xe6\x9c\xac.ctv", "\xe6\x97\xa5\xe6\x9c\xac.ctv - Cantova"},
+        {"Latin\xe9.ctv", "Latin?.ctv - Cantova"},
+        {"tab\there.ctv", "tab?here.ctv - Cantova"},
+        {"cut\xe6\x97.ctv", "cut??.ctv - Cantova"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ScratchDirectory scratch;
+        makeScore(c.file);
+        TitleLog host;
+        host.key('\x1B');     // leave the edit loop
+        host.text("5\r2\r");  // "File", "Salvataggio" under another name
+        host.text(std::string(12, '\b') + "ALTRO\r");
+        host.key('\x1B');
+        host.text("4\r");  // "Nuovo" on an unchanged melody
+        ASSERT_TRUE(runEditor(host, startScoreFor(std::string("./") + c.file)).scriptEnded);
+        installHost(nullptr);
+        EXPECT_EQ(host.titles, (std::vector<std::string>{c.title, "ALTRO.CTV - Cantova", "Cantova"}));
     }
 }
 
@@ -125,31 +199,25 @@ TEST(StartScore, TheEditLoopComesFirstAndEscBringsTheCommandMenu) {
     EXPECT_EQ(screenText(27, 2, 26, 0, 7), "Menu principale - Esc=Edit");
 }
 
-// A log of every title the host was told of.
-class TitleLog : public HeadlessHost {
-public:
-    void titleChanged(const std::string& title) override { titles.push_back(title); }
-    std::vector<std::string> titles;
-};
-
 TEST(StartScore, ANameWithoutAFileNamesTheEmptyMelodyAndTheSaveMakesThatFile) {
     const struct {
         const char* argument;
         const char* directory;  // where the editor is afterwards
         const char* fileName;
         const char* saved;  // the only file made, from the first directory
+        const char* title;  // the name of the file to be made
     } cases[] = {
-        {"NEWTUNE", ".", "NEWTUNE", "NEWTUNE.CTV"},
-        {"newtune.ctv", ".", "NEWTUNE", "newtune.ctv"},
-        {"ABCDEFGHIJ", ".", "ABCDEFGH", "ABCDEFGHIJ.CTV"},
+        {"NEWTUNE", ".", "NEWTUNE", "NEWTUNE.CTV", "NEWTUNE.CTV"},
+        {"newtune.ctv", ".", "NEWTUNE", "newtune.ctv", "newtune.ctv"},
+        {"ABCDEFGHIJ", ".", "ABCDEFGH", "ABCDEFGHIJ.CTV", "ABCDEFGHIJ.CTV"},
         // A drive or a "\" is the DOS form: capitals, each part cut to 8.3.
-        {"SUB\\LATER", "sub", "LATER", "sub/LATER.CTV"},
-        {"sub\\abcdefghij", "sub", "ABCDEFGH", "sub/ABCDEFGH.CTV"},
-        {"./newtune", ".", "NEWTUNE", "newtune.ctv"},
-        {"./new song.ctv", ".", "NEWSONG", "new song.ctv"},
-        {"New Song", ".", "NEWSONG", "New Song.ctv"},
-        {"sub/later", "sub", "LATER", "sub/later.ctv"},
-        {"sub/Canci\xc3\xb3n.CTV", "sub", "CANCIN", "sub/Canci\xc3\xb3n.CTV"},
+        {"SUB\\LATER", "sub", "LATER", "sub/LATER.CTV", "LATER.CTV"},
+        {"sub\\abcdefghij", "sub", "ABCDEFGH", "sub/ABCDEFGH.CTV", "ABCDEFGH.CTV"},
+        {"./newtune", ".", "NEWTUNE", "newtune.ctv", "newtune.ctv"},
+        {"./new song.ctv", ".", "NEWSONG", "new song.ctv", "new song.ctv"},
+        {"New Song", ".", "NEWSONG", "New Song.ctv", "New Song.ctv"},
+        {"sub/later", "sub", "LATER", "sub/later.ctv", "later.ctv"},
+        {"sub/Canci\xc3\xb3n.CTV", "sub", "CANCIN", "sub/Canci\xc3\xb3n.CTV", "Canci\xc3\xb3n.CTV"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argument);
@@ -167,7 +235,7 @@ TEST(StartScore, ANameWithoutAFileNamesTheEmptyMelodyAndTheSaveMakesThatFile) {
         EXPECT_EQ(std::filesystem::current_path(), directory);
         EXPECT_EQ(editor.fileName, c.fileName);
         EXPECT_FALSE(editor.modified);
-        const std::string named = std::string(c.fileName) + ".CTV - Cantova";
+        const std::string named = std::string(c.title) + " - Cantova";
         EXPECT_EQ(host.titles, (std::vector<std::string>{named, "*" + named, named}));
 
         std::filesystem::current_path(scratch.path());
@@ -206,12 +274,16 @@ TEST(StartScore, AFileTheLoadRefusesShowsItsBoxAndTheMelodyStaysEmpty) {
         {"nowhere/x.ctv", "Errore: impossibile leggere il file", "percorso non trovato"},
         {"NOWHERE\\X", "Errore: impossibile leggere il file", "percorso non trovato"},
         {"A:\\X", "Errore: impossibile leggere il file", "disco non pronto"},
+        // A FIFO named as given is refused at once: the window never waits.
+        {"pipe.ctv", "Errore: impossibile leggere il file", "non \x8A un file (\x8A una FIFO)"},
+        {"PIPE", "Errore: impossibile leggere il file", "non \x8A un file (\x8A una FIFO)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argument);
         ScratchDirectory scratch;
         std::filesystem::create_directories("sub");
         writeHostFile("SHORT.CTV", std::string(10, '\0'));
+        ::mkfifo("pipe.ctv", 0600);
         HeadlessHost host;
         ASSERT_TRUE(runEditor(host, startScoreFor(c.argument)).scriptEnded);
         installHost(nullptr);

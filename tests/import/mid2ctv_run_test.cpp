@@ -84,14 +84,14 @@ TEST(Mid2ctvRunTest, DamagedFilesAreReportedAndNothingIsWrittenForThem) {
     writeHostFile("old.mid", singleTrackFile("00 3C 40"));
     writeHostFile("old.ctv", "keep me");
     writeHostFile("notes.mid", singleTrackFile("00 90 3C 40 60 80 3C 40"));
-    // A host path is named as given, a DOS word by its DOS name.
+    // Every input is named as given; an old score beside is kept.
     const Outcome result = run({"./cut.mid", "orphan", "good.mid", "old.mid", "none.mid", "./none.mid"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
               "mid2ctv: ./cut.mid: byte 14: the MTrk chunk claims 35 bytes, but only 30 follow\n"
-              "mid2ctv: ORPHAN.MID: track 1, byte 22: a data byte (0x3C) with no status byte before it\n"
-              "mid2ctv: OLD.MID: track 1, byte 22: a data byte (0x3C) with no status byte before it\n"
-              "mid2ctv: NONE.MID: File not found\n"
+              "mid2ctv: orphan: track 1, byte 22: a data byte (0x3C) with no status byte before it\n"
+              "mid2ctv: OLD.CTV: already exists (use -f to replace it)\n"
+              "mid2ctv: none.mid: File not found\n"
               "mid2ctv: ./none.mid: File not found\n");
     const Outcome noTrack = run({"--track", "2", "./notes.mid"});
     EXPECT_EQ(noTrack.status, 1);
@@ -106,8 +106,8 @@ TEST(Mid2ctvRunTest, WarningsAreShownAndTheScoreStillWritten) {
     const Outcome result = run({"fast"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err,
-              "mid2ctv: FAST.MID: warning: tempo 1000 beats a minute is outside 30..250; the score has 250\n"
-              "mid2ctv: FAST.MID: warning: 1 note(s) outside DO2..DO7 moved by octaves into range\n");
+              "mid2ctv: fast: warning: tempo 1000 beats a minute is outside 30..250; the score has 250\n"
+              "mid2ctv: fast: warning: 1 note(s) outside DO2..DO7 moved by octaves into range\n");
     EXPECT_EQ(readHostFile("fast.ctv"), record({0, 250, 0, 0, 0, 1}) + record({33, 5, 0, 0, 0, 0}));
 }
 
@@ -116,15 +116,69 @@ TEST(Mid2ctvRunTest, NeverReplacesItsInputAndLeavesNothingWhenTheOutputFails) {
     writeHostFile("song.ctv", kTune);
     const Outcome self = run({"song.ctv"});
     EXPECT_EQ(self.status, 1);
-    EXPECT_EQ(self.err, "mid2ctv: SONG.CTV: the output SONG.CTV would replace the MIDI file itself\n");
+    EXPECT_EQ(self.err, "mid2ctv: song.ctv: the output SONG.CTV would replace the MIDI file itself\n");
     const Outcome named = run({"-o", "song.ctv", "./song.ctv"});
     EXPECT_EQ(named.status, 1);
     EXPECT_EQ(named.err, "mid2ctv: ./song.ctv: the output song.ctv would replace the MIDI file itself\n");
     EXPECT_EQ(readHostFile("song.ctv"), kTune);
     const Outcome nowhere = run({"-o", "missing/dir/x.ctv", "song.ctv"});
     EXPECT_EQ(nowhere.status, 1);
-    EXPECT_EQ(nowhere.err, "mid2ctv: missing/dir/x.ctv: File not found\n");
+    EXPECT_EQ(nowhere.err, "mid2ctv: missing/dir/x.ctv: No such file or directory\n");
     EXPECT_EQ(hostListing(), "song.ctv");
+}
+
+// A score is the user's work: the one beside the MIDI file is replaced only
+// with -f or when -o names it, and a MIDI file with no notes to take writes
+// nothing at all.
+TEST(Mid2ctvRunTest, AnOldScoreIsKeptUnlessAskedAndNoNotesWriteNothing) {
+    const std::string old = record({0, 90, 0, 0, 0, 1}) + record({20, 4, 0, 0, 0, 0});
+    const std::string made = record({0, 120, 0, 0, 0, 1}) + record({15, 4, 0, 0, 0, 0}) + record({15, 4, 0, 0, -1, 0}) +
+                             record({17, 5, 0, 3, 0, 0});
+    const struct {
+        std::vector<std::string> words;
+        int status;
+        std::string err;
+        std::string scoreAfter;  // SONG.CTV
+        const char* listing;
+    } cases[] = {
+        {{"SONG.MID"}, 1, "mid2ctv: SONG.CTV: already exists (use -f to replace it)\n", old, "SONG.CTV SONG.MID"},
+        {{"song"}, 1, "mid2ctv: SONG.CTV: already exists (use -f to replace it)\n", old, "SONG.CTV SONG.MID"},
+        {{"./SONG.MID"}, 1, "mid2ctv: ./SONG.CTV: already exists (use -f to replace it)\n", old, "SONG.CTV SONG.MID"},
+        {{"-f", "SONG.MID"}, 0, "", made, "SONG.CTV SONG.MID"},
+        {{"--force", "./SONG.MID"}, 0, "", made, "SONG.CTV SONG.MID"},
+        {{"-o", "SONG.CTV", "SONG.MID"}, 0, "", made, "SONG.CTV SONG.MID"},
+        {{"--channel", "5", "SONG.MID"},
+         1,
+         "mid2ctv: SONG.CTV: already exists (use -f to replace it)\n",
+         old,
+         "SONG.CTV SONG.MID"},
+        {{"-f", "--channel=5", "SONG.MID"},
+         1,
+         "mid2ctv: SONG.MID: no notes to write on channel 5; no score written\n",
+         old,
+         "SONG.CTV SONG.MID"},
+        {{"--channel=5", "-o", "new.ctv", "SONG.MID"},
+         1,
+         "mid2ctv: SONG.MID: no notes to write on channel 5; no score written\n",
+         old,
+         "SONG.CTV SONG.MID"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        ScratchDirectory scratch;
+        writeHostFile("SONG.MID", kTune);
+        writeHostFile("SONG.CTV", old);
+        const Outcome result = run(c.words);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(readHostFile("SONG.CTV"), c.scoreAfter);
+        EXPECT_EQ(hostListing(), c.listing);
+    }
+    // Without an old score there is nothing to keep.
+    ScratchDirectory scratch;
+    writeHostFile("SONG.MID", kTune);
+    EXPECT_EQ(run({"SONG.MID"}).status, 0);
+    EXPECT_EQ(readHostFile("SONG.CTV"), made);
 }
 
 TEST(Mid2ctvRunTest, HelpVersionAndUsageErrors) {
@@ -144,9 +198,9 @@ TEST(Mid2ctvRunTest, HelpVersionAndUsageErrors) {
         {{"--track", "0", "a.mid"}, "--track: '0' is no number 1..65535"},
         {{"--channel", "17", "a.mid"}, "--channel: '17' is no number 1..16"},
         {{"--channel=x", "a.mid"}, "--channel: 'x' is no number 1..16"},
-        {{"a.mid", "--track"}, "option '--track' needs a value"},
+        {{"a.mid", "--track"}, "option '--track' requires an argument"},
         {{"-o", "x.ctv", "a.mid", "b.mid"}, "-o names the output of one MIDI file, and 2 are given"},
-        {{"--quiet", "a.mid"}, "unknown option '--quiet'"},
+        {{"--quiet", "a.mid"}, "unrecognized option '--quiet'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

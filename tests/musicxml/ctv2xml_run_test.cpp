@@ -165,13 +165,13 @@ TEST(Ctv2xmlRunTest, AFailingFileIsReportedAndTheOthersStillWritten) {
     writeHostFile("short.ctv", "abc");
     writeHostFile("keep.musicxml", "old");
     writeHostFile("keep.ctv", header(0, 1));
-    // A host path is named as given, a DOS word by its DOS name.
+    // Every input is named as given.
     const Outcome result = run({"./short.ctv", "missing.ctv", "good.ctv", "keep"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
               "ctv2xml: ./short.ctv: no header record (the file is shorter than 16 bytes)\n"
-              "ctv2xml: MISSING.CTV: File not found\n"
-              "ctv2xml: KEEP.CTV: tempo 0 in the header (it must be at least 1)\n");
+              "ctv2xml: missing.ctv: File not found\n"
+              "ctv2xml: keep: tempo 0 in the header (it must be at least 1)\n");
     EXPECT_EQ(readHostFile("keep.musicxml"), "old");
     EXPECT_EQ(hostListing(), "good.ctv good.musicxml keep.ctv keep.musicxml short.ctv");
 }
@@ -193,7 +193,7 @@ TEST(Ctv2xmlRunTest, NeverReplacesItsOwnInput) {
     writeHostFile("song.musicxml", score);
     const Outcome beside = run({"song.musicxml"});
     EXPECT_EQ(beside.status, 1);
-    EXPECT_EQ(beside.err, "ctv2xml: SONG.MUSICXML: the output SONG.musicxml would replace the score itself\n");
+    EXPECT_EQ(beside.err, "ctv2xml: song.musicxml: the output SONG.musicxml would replace the score itself\n");
     const Outcome named = run({"-o", "./song.musicxml", "./song.musicxml"});
     EXPECT_EQ(named.status, 1);
     EXPECT_EQ(named.err, "ctv2xml: ./song.musicxml: the output ./song.musicxml would replace the score itself\n");
@@ -205,7 +205,7 @@ TEST(Ctv2xmlRunTest, AnOutputThatCannotBeWrittenLeavesNothingBehind) {
     writeHostFile("song.ctv", header(90, 1));
     const Outcome result = run({"-o", "no/such/dir/song.musicxml", "song.ctv"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "ctv2xml: no/such/dir/song.musicxml: File not found\n");
+    EXPECT_EQ(result.err, "ctv2xml: no/such/dir/song.musicxml: No such file or directory\n");
     EXPECT_EQ(hostListing(), "song.ctv");
 }
 
@@ -227,9 +227,9 @@ TEST(Ctv2xmlRunTest, HelpVersionAndUsageErrors) {
         {{}, "no score given"},
         {{"--time", "3/5", "a.ctv"}, "--time: '3/5' is no time signature (N/D: 3/4, 6/8, 2/2, ...)"},
         {{"--key", "SOL", "a.ctv"}, "--key: 'SOL' is no key (C, F#, Bb, Am, C#m, ...)"},
-        {{"a.ctv", "--time"}, "option '--time' needs a value"},
+        {{"a.ctv", "--time"}, "option '--time' requires an argument"},
         {{"-o", "x", "a.ctv", "b.ctv"}, "-o names the output of one score, and 2 are given"},
-        {{"--frobnicate", "a.ctv"}, "unknown option '--frobnicate'"},
+        {{"--frobnicate", "a.ctv"}, "unrecognized option '--frobnicate'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -84,9 +84,9 @@ case_ ctv2mid 0 @usage "" "" -- --time 3/4 /?
 case_ ctv2mid 0 "" "" "SONG.MID=SONG" -- SONG
 case_ ctv2mid 0 "" "" "SONG.MID=SONG" -- song.ctv
 case_ ctv2mid 0 "" "" "sub/Tune.mid=SUBTUNE" -- 'sub\tune'
-case_ ctv2mid 1 "" "ctv2mid: File not found: GONE.CTV" "" -- gone
-case_ ctv2mid 1 "" "ctv2mid: File not found: MY.CTV" "" -- my-song.xyz
-case_ ctv2mid 1 "" "ctv2mid: BAD.CTV: no header record (the file is shorter than 16 bytes)" "" -- bad
+case_ ctv2mid 1 "" "ctv2mid: gone: File not found" "" -- gone
+case_ ctv2mid 1 "" "ctv2mid: my-song.xyz: File not found" "" -- my-song.xyz
+case_ ctv2mid 1 "" "ctv2mid: bad: no header record (the file is shorter than 16 bytes)" "" -- bad
 # Help, version and wrong command lines.
 "$ctv2mid" --help >"$work/expected/help" || fail "ctv2mid --help failed"
 [ "$(head -1 "$work/expected/help")" = 'Usage: ctv2mid [OPTION]... SCORE...' ] || fail "the help begins '$(head -1 "$work/expected/help")'"
@@ -97,10 +97,10 @@ case_ ctv2mid 0 @help "" "" -- --help
 case_ ctv2mid 0 @help "" "" -- -h
 case_ ctv2mid 0 @help "" "" -- SONG gone --help
 case_ ctv2mid 0 "ctv2mid (Cantova) $version" "" "" -- --version
-case_ ctv2mid 2 "" "$(hint "ctv2mid: unknown option '-x'")" "" -- -x
-case_ ctv2mid 2 "" "$(hint "ctv2mid: unknown option '--tempo'")" "" -- --tempo=90 SONG
+case_ ctv2mid 2 "" "$(hint "ctv2mid: invalid option -- 'x'")" "" -- -x
+case_ ctv2mid 2 "" "$(hint "ctv2mid: unrecognized option '--tempo=90'")" "" -- --tempo=90 SONG
 case_ ctv2mid 2 "" "$(hint "ctv2mid: no score given")" "" -- --time 3/4
-case_ ctv2mid 2 "" "$(hint "ctv2mid: option '--key' needs a value")" "" -- SONG --key
+case_ ctv2mid 2 "" "$(hint "ctv2mid: option '--key' requires an argument")" "" -- SONG --key
 case_ ctv2mid 2 "" "$(hint "ctv2mid: --key: 'H' is no key (C, F#, Bb, Am, C#m, ...)")" "" -- --key H SONG
 case_ ctv2mid 2 "" "$(hint "ctv2mid: --key: 'G#' is no key (C, F#, Bb, Am, C#m, ...)")" "" -- --key=G# SONG
 case_ ctv2mid 2 "" "$(hint "ctv2mid: --time: '3/5' is no time signature (N/D: 3/4, 6/8, 2/2, ...)")" "" -- --time 3/5 SONG
@@ -112,21 +112,21 @@ case_ ctv2mid 0 "" "" "sub/Tune.mid=Tune" -- "$work/run/sub/Tune.ctv"
 case_ ctv2mid 0 "" "" "My Song.mid=MySong" -- "My Song.ctv"
 case_ ctv2mid 0 "" "" "My Song.mid=MySong" -- "My Song"
 case_ ctv2mid 0 "" "" "my-song.mid=my-song" -- my-song
-case_ ctv2mid 1 "" "ctv2mid: File not found: My Tune.ctv" "" -- "My Tune.ctv"
-case_ ctv2mid 1 "" "ctv2mid: File not found: ./song" "" -- ./song
-case_ ctv2mid 1 "" "ctv2mid: Not a file (a directory): sub/" "" -- sub/
+case_ ctv2mid 1 "" "ctv2mid: My Tune.ctv: File not found" "" -- "My Tune.ctv"
+case_ ctv2mid 1 "" "ctv2mid: ./song: File not found" "" -- ./song
+case_ ctv2mid 1 "" "ctv2mid: sub/: Not a file (a directory)" "" -- sub/
 # Several scores in turn: each failure with its file, the others written.
 case_ ctv2mid 0 "" "" "SONG.MID=SONG|My Song.mid=MySong|sub/Tune.mid=Tune" -- SONG "My Song" sub/Tune
-case_ ctv2mid 1 "" "ctv2mid: File not found: GONE.CTV" "SONG.MID=SONG|sub/Tune.mid=Tune" -- SONG GONE sub/Tune
-case_ ctv2mid 1 "" "ctv2mid: BAD.CTV: no header record (the file is shorter than 16 bytes)
-ctv2mid: File not found: ./gone.ctv" "SONG.MID=SONG" -- BAD ./gone.ctv SONG
+case_ ctv2mid 1 "" "ctv2mid: GONE: File not found" "SONG.MID=SONG|sub/Tune.mid=Tune" -- SONG GONE sub/Tune
+case_ ctv2mid 1 "" "ctv2mid: BAD: no header record (the file is shorter than 16 bytes)
+ctv2mid: ./gone.ctv: File not found" "SONG.MID=SONG" -- BAD ./gone.ctv SONG
 # -o: a file, or standard output; never the score itself.
 case_ ctv2mid 0 "" "" "out.mid=SONG" -- -o out.mid SONG
 case_ ctv2mid 0 "" "" "sub/x.mid=MySong" -- --output=sub/x.mid "My Song"
 case_ ctv2mid 0 @SONG "" "" -- -o - SONG
-case_ ctv2mid 1 "" "ctv2mid: SONG.CTV: the MIDI file would replace the score itself" "" -- -o SONG.CTV SONG
-case_ ctv2mid 1 "" "ctv2mid: Not a file (a directory): sub" "" -- -o sub SONG
-case_ ctv2mid 1 "" "ctv2mid: Path not found: nowhere/x.mid" "" -- -o nowhere/x.mid SONG
+case_ ctv2mid 1 "" "ctv2mid: SONG: the output SONG.CTV would replace the score itself" "" -- -o SONG.CTV SONG
+case_ ctv2mid 1 "" "ctv2mid: sub: Not a file (a directory)" "" -- -o sub SONG
+case_ ctv2mid 1 "" "ctv2mid: nowhere/x.mid: No such file or directory" "" -- -o nowhere/x.mid SONG
 # A time and a key signature in place of 4/4 and C major.
 case_ ctv2mid 0 @SONG-3-4-D "" "" -- -o - --time 3/4 --key D SONG
 case_ ctv2mid 0 "" "" "SONG.MID=SONG-3-4-D" -- --time=3/4 --key=D SONG
@@ -141,14 +141,14 @@ grep -q -- --no-mouse "$work/expected/cantova-help" || fail "cantova's help says
 case_ cantova 0 @cantova-help "" "" -- --help
 case_ cantova 0 @cantova-help "" "" -- -h SONG
 case_ cantova 0 "cantova (Cantova) $version" "" "" -- --version
-case_ cantova 2 "" "$(hint "cantova: unknown option '--mouse'")" "" -- --mouse
+case_ cantova 2 "" "$(hint "cantova: unrecognized option '--mouse'")" "" -- --mouse
 case_ cantova 2 "" "$(hint "cantova: one FILE at most, and 2 are given")" "" -- SONG my-song
 # MIDI bytes are never poured onto a terminal.
 fresh
 script -qec "$ctv2mid -o - SONG" /dev/null >"$work/tty" </dev/null
 status=$?
 [ "$status" = 1 ] || fail "-o - on a terminal: status $status"
-[ "$(tr -d '\r' <"$work/tty")" = "ctv2mid: standard output is a terminal: redirect it, or name a file with -o" ] ||
+[ "$(tr -d '\r' <"$work/tty")" = "ctv2mid: standard output: a terminal: binary output is not written to one (redirect it, or name a file with -o)" ] ||
     fail "-o - on a terminal printed '$(cat -v "$work/tty")'"
 echo "$cases command lines as expected"
 

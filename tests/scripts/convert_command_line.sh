@@ -105,11 +105,11 @@ run my-song
 [ "$status" == 0 ] && [ -f my.mid ] || fail "my-song did not convert MY.CTV"
 rm -f my.ctv my.mid
 run my-song
-[ "$status" == 1 ] && grep -qx "ctv2mid: File not found: MY.CTV" err || fail "my-song without MY.CTV: $(cat err)"
+[ "$status" == 1 ] && grep -qx "ctv2mid: my-song: File not found" err || fail "my-song without MY.CTV: $(cat err)"
 
 # A name starting with ".": the base name is empty and the score ".CTV".
 run '..\song'
-[ "$status" == 1 ] && grep -qx "ctv2mid: File not found: .CTV" err || fail "..\\song: $(cat err)"
+[ "$status" == 1 ] && grep -qx "ctv2mid: ..\\\\song: File not found" err || fail "..\\song: $(cat err)"
 
 # A DOS path from the root of drive C: to a directory of another case.
 mkdir -p Tunes/Old
@@ -122,9 +122,9 @@ upper=${dospath^^}
 [ "$(stat -c %s Tunes/Old/Song.mid)" == $((86 + ${#upper})) ] || fail "$dospath: wrong length"
 grep -qaF "$upper" Tunes/Old/Song.mid || fail "$dospath: the track name is not $upper"
 run 'A:\SONG'
-[ "$status" == 1 ] && grep -qx 'ctv2mid: Disk not ready: A:\\SONG.CTV' err || fail "A:\\SONG: $(cat err)"
+[ "$status" == 1 ] && grep -qx 'ctv2mid: A:\\SONG: Disk not ready' err || fail "A:\\SONG: $(cat err)"
 run 'NOWHERE\SONG'
-[ "$status" == 1 ] && grep -qx 'ctv2mid: Path not found: NOWHERE\\SONG.CTV' err || fail "NOWHERE\\SONG: $(cat err)"
+[ "$status" == 1 ] && grep -qx 'ctv2mid: NOWHERE\\SONG: Path not found' err || fail "NOWHERE\\SONG: $(cat err)"
 
 # refused NAME PATTERN: ctv2mid NAME fails with a message matching PATTERN,
 # status 1, and leaves NAME.MID as it was (absent, or an old one unchanged).
@@ -148,23 +148,23 @@ refused() {
 }
 
 head -c 15 /dev/zero >SHORT.CTV
-refused SHORT "SHORT\.CTV: no header record .*"
+refused SHORT "SHORT: no header record .*"
 make_score ZERO.CTV 0 15:4
-refused ZERO "ZERO\.CTV: tempo 0 in the header .*"
+refused ZERO "ZERO: tempo 0 in the header .*"
 make_score THREE.CTV 3 15:4
-refused THREE "THREE\.CTV: tempo 3 in the header .*"
+refused THREE "THREE: tempo 3 in the header .*"
 make_score MINUS.CTV -90 15:4
-refused MINUS "MINUS\.CTV: tempo -90 in the header .*"
+refused MINUS "MINUS: tempo -90 in the header .*"
 make_score LONG.CTV 120 4001*15:4
-refused LONG "LONG\.CTV: 4002 records, more than the 4001 .*"
+refused LONG "LONG: 4002 records, more than the 4001 .*"
 make_score HIGH.CTV 120 15:4 54:4:0:1 15:4
-refused HIGH "HIGH\.CTV: record 3: MIDI key 128 outside 0\.\.127.*"
-refused GONE "File not found: GONE\.CTV"
+refused HIGH "HIGH: record 3: MIDI key 128 outside 0\.\.127.*"
+refused GONE "GONE: File not found"
 make_score RO.CTV 120 15:4
 echo "old output" >RO.MID
 chmod 444 RO.MID
 run ro
-[ "$status" == 1 ] && grep -qx "ctv2mid: Permission denied: RO.MID" err || fail "read-only RO.MID: $(cat err)"
+[ "$status" == 1 ] && grep -qx "ctv2mid: RO.MID: Permission denied" err || fail "read-only RO.MID: $(cat err)"
 [ "$(cat RO.MID)" == "old output" ] || fail "the read-only RO.MID was changed"
 
 # make_node KIND NAME: something that is no file under NAME.
@@ -192,7 +192,7 @@ for kind in fifo:FIFO device:device directory:directory socket:socket; do
             cd "$dir" || exit 1
             if [ "$role" == score ]; then
                 make_node "$node" SONG.CTV
-                bad=SONG.CTV
+                bad=song
             else
                 make_score SONG.CTV 120 15:4
                 make_node "$node" SONG.MID
@@ -203,7 +203,7 @@ for kind in fifo:FIFO device:device directory:directory socket:socket; do
             status=$?
             rm out
             [ "$status" == 1 ] || fail "$node as the $role: status $status, expected 1"
-            grep -qx "ctv2mid: Not a file (a $said): $bad" err || fail "$node as the $role: '$(cat err)'"
+            grep -qx "ctv2mid: $bad: Not a file (a $said)" err || fail "$node as the $role: '$(cat err)'"
             rm err
             [ "$(stat -c '%n %F' -- *)" == "$before" ] || fail "$node as the $role: the directory now holds $(stat -c '%n %F' -- *)"
         ) || exit 1
@@ -260,7 +260,7 @@ else
             fail "$what: the directory holds $(ls -A "$dir")"
         rm -rf "$dir"
     }
-    denied="ctv2mid: Permission denied: SONG.MID"
+    denied="ctv2mid: SONG.MID: Permission denied"
     permission_case open root:root:644 1 "$denied" root:root 644
     permission_case open root:root:444 1 "$denied" root:root 444
     permission_case open nobody:nogroup:444 1 "$denied" nobody:nogroup 444
@@ -281,7 +281,7 @@ else
     chmod 666 "$dir/FULL.MID" "$dir/FULL.CTV"
     (cd "$dir" && trap '' XFSZ && ulimit -f 4 && as_nobody "$ctv2mid" full >"$work/out" 2>"$work/err")
     status=$?
-    [ "$status" == 1 ] && grep -qx "ctv2mid: Disk full: FULL.MID" "$work/err" ||
+    [ "$status" == 1 ] && grep -qx "ctv2mid: FULL.MID: File too large" "$work/err" ||
         fail "in place past the size limit: status $status, '$(cat "$work/err")'"
     [ "$(cat "$dir/FULL.MID")" == old ] || fail "in place past the size limit: the old bytes are gone"
     [ "$(ls -A "$dir" | tr '\n' ' ')" == "FULL.CTV FULL.MID " ] || fail "in place: the directory holds $(ls -A "$dir")"

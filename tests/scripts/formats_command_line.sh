@@ -65,6 +65,19 @@ for option in -o, --output=FILE --track=N --channel=N --help --version; do
     grep -q -- "$option" "$work/expected/mid-help" || fail "mid2ctv's help says nothing of $option"
 done
 
+# One help layout and one version line for the four converters.
+for program in ctv2mid ctv2xml ctv2wav mid2ctv; do
+    "$build/app/$program" --help >"$work/help" || fail "$program --help failed"
+    head -1 "$work/help" | grep -qE "^Usage: $program \[OPTION\]\.\.\. [A-Z]+\.\.\.\$" ||
+        fail "$program's help begins '$(head -1 "$work/help")'"
+    for line in '  -o, --output=FILE  write the .* to FILE, or to standard output for' \
+        '  -h, --help         print this help and exit' '      --version      print the version and exit' \
+        '^Exit status: 0 when every .*, 1 when any failed, 2 for a$' '^wrong command line\.$'; do
+        grep -qE -- "$line" "$work/help" || fail "$program's help has no line '$line'"
+    done
+    [ "$("$build/app/$program" --vers)" == "$program (Cantova) $version" ] || fail "$program --version: wrong line"
+done
+
 # Each case starts from the scores (ctv2xml) or the MIDI files (mid2ctv).
 fresh() {
     local files=midi
@@ -86,18 +99,18 @@ case_ ctv2xml 0 @xml-help "" "" -- -h SONG
 case_ ctv2xml 0 @xml-help "" "" -- /?
 case_ ctv2xml 0 "ctv2xml (Cantova) $version" "" "" -- --version
 case_ ctv2xml 2 "" "$(hint "ctv2xml: no score given")" "" --
-case_ ctv2xml 2 "" "$(hint "ctv2xml: unknown option '--frobnicate'")" "" -- --frobnicate SONG
-case_ ctv2xml 2 "" "$(hint "ctv2xml: option '--key' needs a value")" "" -- SONG --key
+case_ ctv2xml 2 "" "$(hint "ctv2xml: unrecognized option '--frobnicate'")" "" -- --frobnicate SONG
+case_ ctv2xml 2 "" "$(hint "ctv2xml: option '--key' requires an argument")" "" -- SONG --key
 case_ ctv2xml 2 "" "$(hint "ctv2xml: --key: 'SOL' is no key (C, F#, Bb, Am, C#m, ...)")" "" -- --key SOL SONG
 case_ ctv2xml 2 "" "$(hint "ctv2xml: --time: '3/64' is no time signature (N/D: 3/4, 6/8, 2/2, ...)")" "" -- --time=3/64 SONG
 case_ ctv2xml 2 "" "$(hint "ctv2xml: -o names the output of one score, and 2 are given")" "" -- -o x.xml SONG sub/Tune
-# The DOS form: a word the DOS rules find a score for, named by its DOS name.
+# The DOS form: a word the DOS rules find a score for, named as given.
 case_ ctv2xml 0 "" "" "SONG.musicxml=xml-SONG" -- SONG
 case_ ctv2xml 0 "" "" "SONG.musicxml=xml-SONG" -- song.ctv
 case_ ctv2xml 0 "" "" "sub/Tune.musicxml=xml-Tune" -- 'sub\tune'
-case_ ctv2xml 1 "" "ctv2xml: GONE.CTV: File not found" "" -- gone
-case_ ctv2xml 1 "" "ctv2xml: NOWHERE\\X.CTV: Path not found" "" -- 'nowhere\x'
-case_ ctv2xml 1 "" "ctv2xml: BAD.CTV: no header record (the file is shorter than 16 bytes)" "" -- bad
+case_ ctv2xml 1 "" "ctv2xml: gone: File not found" "" -- gone
+case_ ctv2xml 1 "" "ctv2xml: nowhere\\x: Path not found" "" -- 'nowhere\x'
+case_ ctv2xml 1 "" "ctv2xml: bad: no header record (the file is shorter than 16 bytes)" "" -- bad
 # Host paths, named as given.
 case_ ctv2xml 0 "" "" "SONG.musicxml=xml-SONG" -- ./SONG.CTV
 case_ ctv2xml 0 "" "" "My Song.musicxml=xml-MySong" -- "My Song"
@@ -106,13 +119,13 @@ case_ ctv2xml 0 "" "" "sub/Tune.musicxml=xml-Tune" -- "$work/run/sub/Tune.ctv"
 case_ ctv2xml 1 "" "ctv2xml: ./gone.ctv: File not found" "" -- ./gone.ctv
 # Several scores in turn: each failure with its file, the others written.
 case_ ctv2xml 0 "" "" "SONG.musicxml=xml-SONG|My Song.musicxml=xml-MySong|sub/Tune.musicxml=xml-Tune" -- SONG "My Song" sub/Tune
-case_ ctv2xml 1 "" "ctv2xml: BAD.CTV: no header record (the file is shorter than 16 bytes)
+case_ ctv2xml 1 "" "ctv2xml: BAD: no header record (the file is shorter than 16 bytes)
 ctv2xml: ./gone.ctv: File not found" "SONG.musicxml=xml-SONG|sub/Tune.musicxml=xml-Tune" -- BAD SONG ./gone.ctv sub/Tune
 # -o: a file, or standard output; never the score itself.
 case_ ctv2xml 0 "" "" "out.xml=xml-SONG" -- -o out.xml SONG
 case_ ctv2xml 0 "" "" "sub/x.xml=xml-MySong" -- --output=sub/x.xml "My Song"
 case_ ctv2xml 0 @xml-SONG "" "" -- -o - SONG
-case_ ctv2xml 1 "" "ctv2xml: SONG.CTV: the output SONG.CTV would replace the score itself" "" -- -o SONG.CTV SONG
+case_ ctv2xml 1 "" "ctv2xml: SONG: the output SONG.CTV would replace the score itself" "" -- -o SONG.CTV SONG
 # ctv2mid's time and key signatures.
 case_ ctv2xml 0 @xml-SONG-3-4-D "" "" -- -o - --time 3/4 --key D SONG
 case_ ctv2xml 0 "" "" "SONG.musicxml=xml-SONG-3-4-D" -- --time=3/4 --key=D SONG
@@ -123,7 +136,7 @@ case_ mid2ctv 0 @mid-help "" "" -- SONG --help
 case_ mid2ctv 0 @mid-help "" "" -- /?
 case_ mid2ctv 0 "mid2ctv (Cantova) $version" "" "" -- --version
 case_ mid2ctv 2 "" "$(hint "mid2ctv: no MIDI file given")" "" --
-case_ mid2ctv 2 "" "$(hint "mid2ctv: unknown option '-x'")" "" -- -x SONG
+case_ mid2ctv 2 "" "$(hint "mid2ctv: invalid option -- 'x'")" "" -- -x SONG
 case_ mid2ctv 2 "" "$(hint "mid2ctv: --channel: '17' is no number 1..16")" "" -- --channel 17 SONG
 case_ mid2ctv 2 "" "$(hint "mid2ctv: a blank name is no MIDI file")" "" -- SONG ""
 case_ mid2ctv 2 "" "$(hint "mid2ctv: -o names the output of one MIDI file, and 2 are given")" "" -- -o x.ctv SONG sub/Tune
@@ -131,9 +144,9 @@ case_ mid2ctv 2 "" "$(hint "mid2ctv: -o names the output of one MIDI file, and 2
 case_ mid2ctv 0 "" "" "SONG.CTV=score" -- SONG
 case_ mid2ctv 0 "" "" "SONG.CTV=score" -- song.mid
 case_ mid2ctv 0 "" "" "sub/Tune.ctv=score" -- 'sub\tune'
-case_ mid2ctv 1 "" "mid2ctv: GONE.MID: File not found" "" -- gone
-case_ mid2ctv 1 "" "mid2ctv: BAD.MID: not a Standard MIDI File (it does not begin with an MThd chunk)" "" -- BAD
-case_ mid2ctv 1 "" "mid2ctv: SONG.MID: there is no track 2; the file has 1" "" -- --track 2 SONG
+case_ mid2ctv 1 "" "mid2ctv: gone: File not found" "" -- gone
+case_ mid2ctv 1 "" "mid2ctv: BAD: not a Standard MIDI File (it does not begin with an MThd chunk)" "" -- BAD
+case_ mid2ctv 1 "" "mid2ctv: SONG: there is no track 2; the file has 1" "" -- --track 2 SONG
 # Host paths.
 case_ mid2ctv 0 "" "" "SONG.CTV=score" -- ./SONG.MID
 case_ mid2ctv 0 "" "" "My Song.ctv=score" -- "My Song"
@@ -141,13 +154,13 @@ case_ mid2ctv 0 "" "" "sub/Tune.ctv=score" -- "$work/run/sub/Tune"
 case_ mid2ctv 1 "" "mid2ctv: ./gone: File not found" "" -- ./gone
 # Several files in turn.
 case_ mid2ctv 0 "" "" "SONG.CTV=score|My Song.ctv=score|sub/Tune.ctv=score" -- SONG "My Song.mid" sub/Tune.mid
-case_ mid2ctv 1 "" "mid2ctv: BAD.MID: not a Standard MIDI File (it does not begin with an MThd chunk)
-mid2ctv: GONE.MID: File not found" "SONG.CTV=score|sub/Tune.ctv=score" -- SONG BAD gone sub/Tune
+case_ mid2ctv 1 "" "mid2ctv: BAD: not a Standard MIDI File (it does not begin with an MThd chunk)
+mid2ctv: gone: File not found" "SONG.CTV=score|sub/Tune.ctv=score" -- SONG BAD gone sub/Tune
 # -o: a file, or standard output; never the MIDI file itself.
 case_ mid2ctv 0 "" "" "out.ctv=score" -- -o out.ctv SONG
 case_ mid2ctv 0 "" "" "sub/x.ctv=score" -- --output sub/x.ctv --channel=1 "My Song"
 case_ mid2ctv 0 @score "" "" -- -o - SONG
-case_ mid2ctv 1 "" "mid2ctv: SONG.MID: the output SONG.MID would replace the MIDI file itself" "" -- -o SONG.MID SONG
+case_ mid2ctv 1 "" "mid2ctv: SONG: the output SONG.MID would replace the MIDI file itself" "" -- -o SONG.MID SONG
 echo "$cases command lines as expected"
 
 # A score's bytes are never poured onto a terminal; MusicXML is text.
@@ -155,7 +168,7 @@ fresh mid2ctv
 script -qec "$mid2ctv -o - SONG" /dev/null >"$work/tty" </dev/null
 status=$?
 [ "$status" = 1 ] || fail "mid2ctv -o - on a terminal: status $status"
-[ "$(tr -d '\r' <"$work/tty")" = "mid2ctv: standard output is a terminal: redirect it, or name a file with -o" ] ||
+[ "$(tr -d '\r' <"$work/tty")" = "mid2ctv: standard output: a terminal: binary output is not written to one (redirect it, or name a file with -o)" ] ||
     fail "mid2ctv -o - on a terminal printed '$(cat -v "$work/tty")'"
 fresh ctv2xml
 script -qec "$ctv2xml -o - SONG" /dev/null >"$work/tty" </dev/null || fail "ctv2xml -o - on a terminal failed"

@@ -68,7 +68,7 @@ cmp -s GREENSLV.wav stdout.wav || fail "-o - differs from the file"
 status=0
 "$ctv2wav" 2>usage.txt || status=$?
 [ "$status" -eq 2 ] || fail "no FILE gave status $status, not 2"
-grep -q "usage: ctv2wav" usage.txt || fail "no usage text"
+grep -qx "Try 'ctv2wav --help' for more information." usage.txt || fail "no hint at the help: $(cat usage.txt)"
 status=0
 "$ctv2wav" MISSING.CTV 2>missing.txt || status=$?
 [ "$status" -eq 1 ] || fail "a missing score gave status $status, not 1"

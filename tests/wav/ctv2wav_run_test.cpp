@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/as_nobody.h"
+#include "support/captured_run.h"
 #include "support/score_bytes.h"
 #include "support/scratch_directory.h"
 
@@ -26,17 +26,10 @@ std::string song() {
     return record({0, 90, 0, 0, 0, 1}) + record({20, 4, 0, 0, 0, 0});
 }
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Outcome = CapturedRun;
 
 Outcome run(const std::vector<std::string>& words) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = runCtv2wav(words, out, err);
-    return Outcome{status, out.str(), err.str()};
+    return captureRun([&] { return runCtv2wav(words); });
 }
 
 TEST(Ctv2wavRunTest, WritesTheSoundBesideEachScore) {
@@ -65,28 +58,27 @@ TEST(Ctv2wavRunTest, OutputToAFileOrTheStandardOutput) {
     EXPECT_EQ(hostListing(), "SONG.CTV other.wav");
 }
 
+// The converters' one command line: the same words for the same mistakes.
 TEST(Ctv2wavRunTest, UsageErrorsAndHelp) {
-    struct Case {
+    const std::string hint = "Try 'ctv2wav --help' for more information.\n";
+    const struct {
         std::vector<std::string> words;
-        int status;
-        std::string inErr;
+        std::string err;
+    } cases[] = {
+        {{}, "ctv2wav: no score given\n" + hint},
+        {{"--loud", "A.CTV"}, "ctv2wav: unrecognized option '--loud'\n" + hint},
+        {{"-o"}, "ctv2wav: option requires an argument -- 'o'\n" + hint},
+        {{"-o", "x.wav", "A.CTV", "B.CTV"}, "ctv2wav: -o names the output of one score, and 2 are given\n" + hint},
+        {{"-o", "", "A.CTV"}, "ctv2wav: -o needs a file name\n" + hint},
     };
-    const std::vector<Case> cases = {
-        {{}, 2, "no score FILE given"},
-        {{"--loud", "A.CTV"}, 2, "unknown option --loud"},
-        {{"-o"}, 2, "-o needs a value"},
-        {{"-o", "x.wav", "A.CTV", "B.CTV"}, 2, "-o names one output, but 2 files were given"},
-        {{"-o", "", "A.CTV"}, 2, "-o needs a file name"},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         const Outcome outcome = run(c.words);
-        EXPECT_EQ(outcome.status, c.status);
-        EXPECT_NE(outcome.err.find(c.inErr), std::string::npos) << outcome.err;
-        EXPECT_NE(outcome.err.find("usage: ctv2wav"), std::string::npos);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.err, c.err);
         EXPECT_EQ(outcome.out, "");
     }
-    EXPECT_EQ(run({"--help"}).out.rfind("usage: ctv2wav", 0), 0u);
-    EXPECT_EQ(run({"--version"}).out, "ctv2wav (Cantova) 1.0\n");
+    EXPECT_EQ(run({"--help"}).out.rfind("Usage: ctv2wav [OPTION]... SCORE...\n", 0), 0u);
+    EXPECT_EQ(run({"--vers"}).out, "ctv2wav (Cantova) 1.0\n");
 }
 
 TEST(Ctv2wavRunTest, RefusesWhatTheEditorWouldNotLoad) {
@@ -101,10 +93,11 @@ TEST(Ctv2wavRunTest, RefusesWhatTheEditorWouldNotLoad) {
     writeHostFile("SONG.CTV", song());
     const Outcome outcome = run({"EMPTY.CTV", "ZERO.CTV", "HUGE.CTV", "MISSING.CTV", "SONG.CTV"});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_NE(outcome.err.find("ctv2wav: EMPTY.CTV: damaged score: no record"), std::string::npos) << outcome.err;
-    EXPECT_NE(outcome.err.find("ctv2wav: ZERO.CTV: damaged score: tempo 0 is not above 0"), std::string::npos);
-    EXPECT_NE(outcome.err.find("ctv2wav: HUGE.CTV: damaged score: more than 4001 records"), std::string::npos);
-    EXPECT_NE(outcome.err.find("ctv2wav: MISSING.CTV: "), std::string::npos);
+    EXPECT_EQ(outcome.err,
+              "ctv2wav: EMPTY.CTV: no header record (the file is shorter than 16 bytes)\n"
+              "ctv2wav: ZERO.CTV: tempo 0 in the header (it must be at least 1)\n"
+              "ctv2wav: HUGE.CTV: 4002 records, more than the 4001 of a score\n"
+              "ctv2wav: MISSING.CTV: File not found\n");
     // The good one is written all the same; the bad ones leave nothing.
     EXPECT_EQ(hostListing(), "EMPTY.CTV HUGE.CTV SONG.CTV SONG.wav ZERO.CTV");
 }

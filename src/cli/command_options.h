@@ -1,7 +1,8 @@
 #pragma once
-// Options in the ordinary Linux form: "-o OUT", "-oOUT", "--output OUT",
-// "--output=OUT", flags such as "-h" and "--help"; "--" ends the options and
-// a lone "-" is an operand.
+// Options as every GNU program reads them, by the C library's getopt_long:
+// "-o OUT", "-oOUT", "--output OUT", "--output=OUT", unique abbreviations
+// ("--out"), combined short options ("-fo OUT"), options after operands, and
+// "--" to end them; a lone "-" is an operand.
 
 #include <span>
 #include <stdexcept>
@@ -30,12 +31,14 @@ struct ParsedArguments {
 };
 
 // A command line that cannot be carried out as it stands; the message says
-// what is wrong with it.
+// what is wrong with it, or is empty when getopt_long has said it already.
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws UsageError for an unknown option, a missing value or a value given
-// to an option that takes none.
-ParsedArguments parseArguments(const std::vector<std::string>& arguments, std::span<const OptionSpec> specs);
+// A wrong option (unknown, ambiguous, a missing value or one given to an
+// option that takes none) is reported on stderr in getopt_long's own words,
+// "program: unrecognized option '--x'", and raises UsageError("").
+ParsedArguments parseArguments(std::string_view program, const std::vector<std::string>& arguments,
+                               std::span<const OptionSpec> specs);
