@@ -53,5 +53,28 @@ while read -r file header; do
     [[ "$file" == host/sdl/* ]] || complain "$file includes $header: SDL belongs to the window host"
 done < <(includes -- * | grep ' SDL' || true)
 
+# Input answers the close request through a handler the program installs,
+# so nothing input includes leads back to the close question (which saves
+# through the dialogs that read input).
+unit_edges() {
+    includes -- * | while read -r file header; do
+        [ -f "$header" ] || continue
+        from=${file%.*} to=${header%.*}
+        [ "$from" = "$to" ] || echo "$from $to"
+    done
+}
+if unit_edges | awk -v start=ui/input -v goal=core/close_question '
+    { next_of[$1] = next_of[$1] " " $2 }
+    END {
+        queue[1] = start; seen[start] = 1; n = 1
+        for (i = 1; i <= n; ++i) {
+            split(next_of[queue[i]], outs, " ")
+            for (k in outs) if (!(outs[k] in seen)) { seen[outs[k]] = 1; queue[++n] = outs[k] }
+        }
+        exit !(goal in seen)
+    }'; then
+    complain "ui/input reaches core/close_question through its includes: the circle is back"
+fi
+
 ((status == 0)) && echo "every include points the way of the layout"
 exit "$status"
