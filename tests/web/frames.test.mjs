@@ -21,6 +21,9 @@ const scripts = {
   'the tempo dialog': ['key:2', 'enter', 'bs', 'text:12'],
   'a failure box': ['key:5', 'enter', 'key:2', 'enter', 'text:A:', 'enter'],
   'the mouse moves and clicks': ['mouse:0,6', 'mouse:0,6', 'click'],
+  // Two notes, both undone, one redone with Ctrl+Y and one with Ctrl+Shift+Z.
+  'undo and redo': ['esc', 'enter', 'up', 'enter', 'enter', 'right', 'enter', 'ctrl:z', 'ctrl:z', 'ctrl:y'],
+  'redo by Ctrl+Shift+Z': ['esc', 'enter', 'up', 'enter', 'enter', 'right', 'enter', 'ctrl:z', 'ctrl+shift:z'],
 };
 
 const layouts = [

@@ -166,6 +166,10 @@ export async function typeScript(page, tokens) {
       await page.keyboard.press(KEY_NAMES[token]);
     } else if (token.startsWith('key:')) {
       await page.keyboard.press(token.slice(4));
+    } else if (token.startsWith('ctrl:')) {
+      await page.keyboard.press(`Control+${token.slice(5)}`);
+    } else if (token.startsWith('ctrl+shift:')) {
+      await page.keyboard.press(`Control+Shift+${token.slice(11).toUpperCase()}`);
     } else if (token.startsWith('text:')) {
       for (const character of token.slice(5)) {
         await page.keyboard.press(character);
