@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // cantova's command line: cantova [--no-mouse] [FILE], --help, --version.
 

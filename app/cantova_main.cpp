@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cantova: the melody editor in a window of the desktop.
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cantova in a web page: the same editor on the web host. The page has
 // mounted the disk folder and made it the current directory before main.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ctv2mid: converts .CTV scores into Standard MIDI Files.
 
 #include <cstdio>

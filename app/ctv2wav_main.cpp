@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ctv2wav: writes .CTV scores as the sound the editor makes playing them.
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ctv2xml: writes .CTV scores as MusicXML.
 
 #include <string>

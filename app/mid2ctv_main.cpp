@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mid2ctv: makes .CTV scores from Standard MIDI Files.
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether SDL's audio thread runs in this process: the window benchmarks use
 // it to tell a resting sound device from an open one.

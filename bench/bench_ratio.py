@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Times a program and its anchor doing the same job, alternating runs, and
 prints one figure: the ratio of the program's median wall time to the
 anchor's, against a goal. Exits non-zero, printing no figure, when either

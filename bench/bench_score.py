@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the benchmarks' 4,000-note score: notes over the editor's range
 with every value, dot and accidental, and some rests.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How ctv2mid's cost grows with the melody: its whole run (read the score,
 // build the MIDI file, replace the output file) repeated in one process on
 // scores of 0, 1,000 and 4,000 notes, taken in turn. The time per note is

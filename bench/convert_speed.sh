@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times ctv2mid converting a 4,000-note score against a bare process start
 # (/bin/true) and against abc2midi converting the same melody written in ABC.
 # The commands run in rounds in the same run, each round in a fresh random

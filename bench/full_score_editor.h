@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the editor's benchmarks: the editor started on the headless
 // host with a melody of 4,000 notes, one page of every kind of glyph (filled

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # mid2ctv importing ctv2mid's MIDI file of a 4,000-note score, against
 # MuseScore 3 importing the same MIDI file (to its own format), in the same
 # run. One FIGURE line: the ratio of the medians.

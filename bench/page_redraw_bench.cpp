@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit loop's full page redraw (the staff band, the clef, eight notes,
 // the cursor marks and the status line) on the headless host, with a score
 // of 4,000 notes: the last page against the first, which hold the same

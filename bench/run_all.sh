@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every benchmark against one build and prints one table of their
 # figures: figure, value, anchor, goal, ok.
 #   bash bench/run_all.sh BUILD_DIR

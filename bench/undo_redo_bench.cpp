@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo on a score of 4,000 notes: 10,000 changes made with the edit
 // loop's own commands (notes inserted and overwritten at random places, Del),
 // then all undone and all redone, each followed by the redraw the edit loop

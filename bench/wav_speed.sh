@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ctv2wav writing the benchmarks' 4,000-note score as a WAV file, against
 # timidity rendering ctv2mid's MIDI file of the same score as a WAV file, in
 # the same run. One FIGURE line: the ratio of the medians.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of the web edition, each a ratio against an anchor measured in the
 // same run:
 // - bytes the page transfers (html, css, js and wasm, gzip), against the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a melody through the SDL host's speaker and checks what the audio
 // device received. Run with SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=FILE so
 // the samples land in FILE:

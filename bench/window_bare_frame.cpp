@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least an SDL program can do to show a 640x480 picture, drawn the way
 // the editor's window draws it (software renderer, streaming texture, one
 // copy to the window): the anchor the window benchmarks measure the editor

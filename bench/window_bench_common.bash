@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the window benchmarks: sourced after setting bench_name, with the
 # build directory as $1. Gives $build (absolute), $work (a scratch directory
 # removed on exit), an Xvfb of its own on a free display (DISPLAY is set),

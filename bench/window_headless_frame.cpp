@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the frame the editor shows after the given keys, run on the
 // headless host: what the real window must show pixel for pixel after the
 // same keys.

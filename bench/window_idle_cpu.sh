@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The editor's CPU use over 10 s in each screen that waits for a person, as a
 # share of one core: the command menu, the edit loop, note entry, the file
 # chooser, the tempo and save dialogs, the failure box and the question on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor in a real window (DISPLAY must be set, e.g. under Xvfb), with
 // keys typed through the X server by xdotool:
 //

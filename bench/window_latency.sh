@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # From a key (typed through the X server) to the frame that answers it: the
 # editor moving the highlight in its command menu, against a bare SDL
 # program that presents a new frame for each key, in the same run; medians

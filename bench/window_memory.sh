@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The editor's resident memory while it waits in the command menu, started
 # with nothing set in the environment, and whether any OpenGL library is
 # mapped into it; against a bare SDL program that shows one frame the same

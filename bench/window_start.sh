@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # From the start of the editor's process to its first frame on screen,
 # against a bare SDL program that opens a window and presents one frame the
 # same way, both started with nothing set in the environment, in turns, in

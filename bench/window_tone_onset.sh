@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # From a key to the first sample of the note it plays, handed to the audio
 # device: Space in note entry, each time after the device has come to rest
 # (the slowest case: SDL's audio system and the device open again). SDL's

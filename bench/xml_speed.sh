@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ctv2xml writing a 4,000-note score in 4/4 as MusicXML, against MuseScore 3
 # exporting the same score as MusicXML (from its own file of it, made
 # beforehand), in the same run. One FIGURE line: the ratio of the medians.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // make_example_scores: turns the melody sources of this folder into .CTV
 // score files, storing every note as the editor stores one.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Score file bytes through the converter's whole run, as "ctv2mid fuzz"
 // would do it. The MIDI file it writes is read back event by event and
 // compared with the events worked out here from the score's rules: the key

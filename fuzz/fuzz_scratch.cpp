@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fuzz_scratch.h"
 
 #include <sanitizer/common_interface_defs.h>

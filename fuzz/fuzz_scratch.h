@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fuzz targets work on real files: each run makes a fresh directory,
 // makes it the current one, and removes it at exit.

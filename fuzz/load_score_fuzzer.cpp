@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Score file bytes through the editor as a person would take them, on the
 // headless host: the command menu's "File" and "Caricamento", the chooser's
 // Enter on the file (and Esc on the box that refuses a damaged one); the edit

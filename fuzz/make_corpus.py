@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed scores of both fuzz targets: fuzz/corpus/<target>/<name>.ctv.
 
 Usage: make_corpus.py [OUTPUT_DIR]   (default: the corpus folder next to this file)

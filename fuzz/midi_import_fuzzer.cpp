@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MIDI file bytes through mid2ctv's reader and score building. A file is
 // either refused with a message or gives a score the editor could have
 // made; ctv2mid's file of that score reads back to a score that ctv2mid

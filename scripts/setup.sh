@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Cantova on a Debian 12 machine, installing what it needs first.
 #   scripts/setup.sh build   install what the programs need and build them
 #   scripts/setup.sh start   the same, then start the editor
@@ -14,7 +15,7 @@ build_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-d
 test_packages=(libgtest-dev googletest xvfb xdotool x11-apps x11-utils imagemagick midicsv python3-mido timidity
                timgm6mb-soundfont abcmidi groff-base man-db clang libclang-rt-14-dev)
 # The desktop entry, icon and MIME type checks.
-test_packages+=(desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl librsvg2-bin hicolor-icon-theme)
+test_packages+=(desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl librsvg2-bin hicolor-icon-theme appstream)
 # X core fonts, without which SDL's native message box cannot open.
 test_packages+=(xfonts-base)
 # MusicXML and MIDI checked against MuseScore 3 and LilyPond.
@@ -45,7 +46,7 @@ install_packages() {
 build() {
     local dir="$1"
     shift
-    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCANTOVA_WERROR=ON "$@" >/dev/null
     cmake --build "$dir" -j"$jobs"
 }
 
@@ -55,10 +56,10 @@ build() {
 # modules, whichever python3 and node come first on PATH.
 build_web() {
     install_packages "${build_packages[@]}" "${web_packages[@]}"
-    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCANTOVA_WERROR=ON >/dev/null
     cmake --build "$root/build" -j"$jobs" --target make_cp437_font
     export EMSDK_PYTHON=/usr/bin/python3 NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-    emcmake cmake -S "$root" -B "$root/build-web" -DCANTOVA_WEB=ON -DCMAKE_BUILD_TYPE=Release \
+    emcmake cmake -S "$root" -B "$root/build-web" -DCANTOVA_WEB=ON -DCMAKE_BUILD_TYPE=Release -DCANTOVA_WERROR=ON \
         -DCANTOVA_FONT_TOOL="$root/build/tools/make_cp437_font" >/dev/null
     cmake --build "$root/build-web" -j"$jobs"
 }

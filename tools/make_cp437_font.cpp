@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the code page 437 8x16 font from PSF1 console fonts with Unicode
 // tables: each code's Unicode character is looked up in the first font, then
 // in the second. Writes a C++ source holding kCp437Font.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's icon, two beamed quavers in white on the title screen's
 // red disc with its white rim and the black of the screen around it, on the
 // raster surface at each size of the icon theme. Each size is drawn at its
@@ -227,11 +228,46 @@ bool writeIconSvg(const std::filesystem::path& path) {
     return !out.fail();
 }
 
+// The window's own icon, for the window host to hand the desktop: the
+// drawing at one size as 32-bit ARGB pixels in a C++ source.
+bool writeIconSource(const std::filesystem::path& path, int size) {
+    drawIcon(shapeFor(size));
+    std::ofstream out(path);
+    out << "// The window icon, drawn by make_icon; generated, not edited.\n"
+        << "#include \"host/sdl/window_icon.h\"\n\n"
+        << "const int kWindowIconSize = " << size << ";\n"
+        << "const uint32_t kWindowIconPixels[" << size * size << "] = {\n";
+    for (int y = 0; y < size; ++y) {
+        out << "   ";
+        for (int x = 0; x < size; ++x) {
+            const uint8_t colour = pixelAt(x, y);
+            const PaletteColour& c = kVgaPalette[colour];
+            const uint32_t argb = colour == kClear ? 0u
+                                                   : (0xFFu << 24) | (static_cast<uint32_t>(c.red) << 16) |
+                                                         (static_cast<uint32_t>(c.green) << 8) | c.blue;
+            char text[16];
+            std::snprintf(text, sizeof text, " 0x%08X,", argb);
+            out << text;
+        }
+        out << "\n";
+    }
+    out << "};\n";
+    out.close();
+    return !out.fail();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--window-icon") {
+        if (!writeIconSource(argv[2], 64)) {
+            std::cerr << "make_icon: cannot write " << argv[2] << "\n";
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::cerr << "usage: make_icon OUTPUT_DIR\n";
+        std::cerr << "usage: make_icon OUTPUT_DIR | make_icon --window-icon OUT.cpp\n";
         return 2;
     }
     const std::filesystem::path root = argv[1];

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's clock, which the program and the speaker run by, and the
 // program's way of letting the browser run.
 'use strict';

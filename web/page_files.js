@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page controls beside the picture: melodies opened from the user's
 // computer go into the disk folder; the chosen one downloads as it is, or as
 // MIDI, MusicXML or a WAV made by the converters' own programs, run in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard and the mouse of the page, queued for the program, which
 // takes them at its next poll (the web host turns keys into BIOS keys as the
 // desktop does). While the program waits for input it sleeps here until an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture: the program's 640x480 frame drawn into the canvas at the
 // largest whole-number scale that fits, centred between black bars, one
 // canvas pixel per device pixel so it stays sharp on high-density screens;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC speaker through Web Audio. The program asks for each tone with its
 // start and end on the page clock; the tone is scheduled on the audio
 // context's clock at exactly those times, shifted by one fixed amount, so

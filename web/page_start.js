@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the editor as soon as the page has loaded: the disk folder is read
 // back from the browser's storage first, then the program runs.
 'use strict';

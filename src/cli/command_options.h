@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Options as every GNU program reads them, by the C library's getopt_long:
 // "-o OUT", "-oOUT", "--output OUT", "--output=OUT", unique abbreviations

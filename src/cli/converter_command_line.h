@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of a converter: -h/--help, --version, -o OUT, the
 // program's own options, and several inputs converted in turn, each a DOS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files of one conversion job: the input found by the form it was named
 // in and read whole, and the output written where the job says, never over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A key as people write it: C, F#, Bb, Am, C#m, ... (the letter in either
 // case, "#" or "b", "m" for minor), as the signature notation programs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file named on a command line: "-" for standard input, a host path
 // (./song.ctv, /home/me/tune, "My Song.ctv", my-song.ctv) or a word in DOS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/program_texts.h"
 
 #include <cerrno>
@@ -9,7 +10,13 @@ constexpr int kUsageErrorStatus = 2;
 }  // namespace
 
 std::string versionText(std::string_view program) {
-    return std::string(program) + " (Cantova) " CANTOVA_VERSION "\n";
+    return std::string(program) +
+           " (Cantova) " CANTOVA_VERSION
+           "\n"
+           "Copyright The Cantova developers.\n"
+           "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 int reportUsageError(std::string_view program, std::string_view message) {

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every program says to --help, --version and a wrong command line.
 
 #include <string>
 #include <string_view>
 
-// "ctv2mid (Cantova) 1.0"
+// "ctv2mid (Cantova) 1.0", then the copyright and the licence.
 std::string versionText(std::string_view program);
 
 // Prints "program: message" (none when getopt_long has said what is wrong)

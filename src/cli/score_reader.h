@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one reader of scores for every converter: a file, standard input or a
 // FIFO, read by the record rules the editor shares (elements 0..n, n from

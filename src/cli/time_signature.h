@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A time signature as people write it, "3/4" or "6/8", for notation
 // programs to bar a melody by.

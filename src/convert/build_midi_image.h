@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole MIDI file in memory: format 0, one track, 192 ticks per quarter.
 

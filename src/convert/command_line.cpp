@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/command_line.h"
 
 #include "cli/converter_command_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // ctv2mid's whole command line: the DOS forms through runConverter, as the
 // old program had them, and the ordinary Linux forms (options, host paths,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/command_word.h"
 
 #include "platform/command_tail.h"

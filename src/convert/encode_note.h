@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MIDI events of one score element on channel 1: a Note On and a Note
 // Off, each after its delta time. A rest writes nothing and only lengthens

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The converter's run: the usage text, or the score NAME.CTV read and its
 // MIDI file NAME.MID written whole; and the same for one score of an

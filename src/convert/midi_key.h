@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MIDI key of a note: its semitone index + 24, so middle C is 60.
 

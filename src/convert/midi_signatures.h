@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The time and key signature a MIDI file announces at its start, for
 // notation programs to bar and spell the melody by. The template's track

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/midi_template.h"
 
 const std::array<std::string_view, 57> midiTemplate = {

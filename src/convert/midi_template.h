@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixed beginning of every MIDI file the converter writes, as hex byte
 // tokens with placeholders: "##" the track length, "@@" the tempo, "!3" the

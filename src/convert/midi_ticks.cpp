@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/midi_ticks.h"
 
 double midiTicks(const Note& note) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The length of a note in MIDI ticks (192 to the quarter note).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the program's built-in text forms item by item: items on a line are
 // separated by commas, blanks around an item are dropped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The key table, the menus and the frequency table, built at start-up from
 // text kept in the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Requests from outside to end the editor. Closing the window asks what to
 // do with a modified melody; a termination signal, with nobody to ask,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Unit ACHAR2HE: "&H" followed by hexadecimal digit pairs, to bytes.
 

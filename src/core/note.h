@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One note or rest: six signed 16-bit fields, 12 bytes, the same layout as
 // bytes 0..11 of a score file record.

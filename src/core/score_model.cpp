@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/score_model.h"
 
 #include "edit/edit_loop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The melody in memory and the editor state that every editor Part shares.
 // Module-level, created at start-up and alive until the program ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The cursor moves of the edit loop. The cursor stays within 1..4000 and
 // never goes past the empty slot after the last note.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two deletions of the edit loop. Whole note records move down; the
 // texts stay at their index.

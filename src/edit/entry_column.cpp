@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "edit/entry_column.h"
 
 #include "core/score_model.h"

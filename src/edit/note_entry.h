@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Note entry: the note being composed is shown in a framed column at the
 // cursor and changed with single keys until Enter stores it or Esc leaves it.

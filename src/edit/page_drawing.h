@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One page of the staff: the band, the clef and the notes of the cursor's
 // page up to the first empty slot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "edit/edit_loop.h"
 
 // Kept apart from the loop itself: the score model asks for a full redraw

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The changes made to the melody, kept so that they can be taken back
 // (Ctrl+Z) and made again (Ctrl+Y). A change is one whole action: a note

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Unit ADSKSIZE: can the drive of a path be used? Asked before every new
 // directory search, so that no search starts on an empty floppy drive or a

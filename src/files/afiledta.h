@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Unit AFILEDTA: the date and the size out of a DOS find record.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two passes over a directory that size and fill the file chooser's
 // list: a count, then the entry lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The melody's way out when nobody can be asked about its changes (a
 // termination signal, a lost display, a fatal failure): a copy in a new

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/failure_box.h"
 
 #include "platform/raster_surface.h"

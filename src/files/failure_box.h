@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The box that tells the user a file could not be saved or loaded, in the
 // style of the other dialogs; a key or a click closes it.

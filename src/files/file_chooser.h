@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "SCELTA ARCHIVI" window in which the user picks the score to load.
 

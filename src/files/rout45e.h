@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Unit ROUT45E: the directory search over DOS find first / find next, with
 // an acceptance rule of its own on top of DOS's.

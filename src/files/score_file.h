@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Moving a whole Score to and from a score file (".CTV"): one 32-byte record
 // for the header element and one for each note.

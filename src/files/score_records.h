@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record rules of score files, shared by the editor and the converter:
 // 32-byte records, record 1 the header element, record k + 1 note k. Bytes

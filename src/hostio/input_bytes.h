@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A converter's input read whole into memory: a regular file, or a stream
 // (standard input, a FIFO the user named) read to its end as cat reads it.

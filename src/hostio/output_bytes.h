@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A converted file written whole where its output name leads: a regular file
 // replaced atomically, or a stream written directly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hostio/protected_link.h"
 
 #include <sys/stat.h>

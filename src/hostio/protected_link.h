@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rule of the kernel's protected_symlinks, applied by the programs
 // themselves since a system may leave it off: in a sticky, world-writable

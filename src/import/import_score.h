@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A score made from a MIDI file: one line of notes and rests from the track
 // (or the track and channel asked for) with the most notes, at the file's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A MIDI key as a note of the score: white keys as naturals, black keys as
 // sharps or as flats, moved by octaves into the editor's range DO2..DO7.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole run of mid2ctv over its command line, the one of ctv2mid: each
 // MIDI file read, made into a score and written atomically as the editor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The notes one track plays, paired from their Note On and Note Off events,
 // and the single line of the highest notes a melody is made of.

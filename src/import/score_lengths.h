@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lengths of the notes and rests of an imported score, in grains of a
 // quarter note's 64th part, so that every value from the breve (512) to the

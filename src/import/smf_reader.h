@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Standard MIDI File read from its bytes: the header, and for each track
 // the events a melody is made from (notes, tempo, key signatures) with their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The score's clef (1..8, the order of the clef menu) as a MusicXML clef.
 

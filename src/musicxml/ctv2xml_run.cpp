@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "musicxml/ctv2xml_run.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole run of ctv2xml over its command line, the one of ctv2mid: each
 // score read, turned into MusicXML and written atomically, failures reported

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "musicxml/key_alter.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "musicxml/measure_layout.h"
 
 #include <map>

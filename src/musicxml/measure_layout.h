@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The notes and rests of a score laid out in measures: one free measure
 // when there is no time signature, else bars of the signature's length with

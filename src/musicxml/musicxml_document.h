@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A score as a MusicXML 3.1 partwise document: one part, one voice, the
 // score's clef and tempo, every note and rest as written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lengths in the score's units: 128 to a quarter note, a breve 1024, the
 // hundred-twenty-eighth 4; a dot adds half, a second dot a further quarter.

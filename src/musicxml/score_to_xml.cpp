@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "musicxml/score_to_xml.h"
 
 #include "files/score_records.h"

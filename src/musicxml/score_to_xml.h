@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A score file's elements checked and turned into MusicXML: what cannot be
 // written is refused, what has no length is left out with a warning.

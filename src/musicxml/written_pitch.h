@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A note's pitch as it is written: the letter of its degree, the alteration
 // of its accidental and the octave (DO4, step 15, is C4, middle C).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // DOS upper-cases only the letters a..z: names, command tails and typed
 // keys compare in that case, whatever bytes above 7Fh mean.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The console side of the converter: the command tail DOS would have passed,
 // and line output. The tail is made once from the program's arguments and

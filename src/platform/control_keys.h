@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ctrl with a letter, as every host hands it to the keyboard: the control
 // character of the letter (Ctrl+A 01h .. Ctrl+Z 1Ah) with the letter key's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/cp437_unicode.h"
 
 // 00h and FFh are blank cells on the PC; they map to U+0000 and U+00A0.

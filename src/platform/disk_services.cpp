@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/software_interrupt.h"
 
 // BIOS disk services (int 13h). The two floppy drives exist but never hold a

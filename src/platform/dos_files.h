@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The DOS file services of both programs, on host files: files of 32-byte
 // records, byte files, length, delete, and a whole-file replace that never

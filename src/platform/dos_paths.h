@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // DOS names onto host paths: "\" separates, a name without a drive is
 // relative to the current directory, C: is the host root, A: and B: are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // DOS wildcard patterns ("*.CTV", "SONG?.*") matched against 8.3 names the
 // way DOS does it: both are spread into the 11 characters of a directory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The DOS services behind int 21h, one function per service. The console
 // ones live with the keyboard; the drive and directory-search ones beside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Requests from outside that the program end. Closing the window asks the
 // user, who is there to answer; a termination signal comes with nobody to

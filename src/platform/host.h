@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one interface between the tiny PC and the outside world: the frame,
 // input, a clock, tones. The do-nothing host is the base class itself; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A plan of faults for the host file calls (host_file_calls.h), for tests
 // that make one chosen call fail the way a real disk or kernel would: "fail

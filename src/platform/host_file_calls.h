@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every call the DOS file services make on the host's files passes through
 // here: one small place that retries a call a signal interrupted, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The BIOS-like keyboard buffer the host fills and DOS console input drains.
 // Each entry is a character code and a scan code; an extended key has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The emulated mouse driver behind int 33h: it keeps its own pointer, which
 // function 4 sets and the host's motion moves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file that must not replace anything: created only where no file of that
 // name exists (the claim and the creation are one step, so two writers can

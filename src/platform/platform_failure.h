@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Failures of the platform layer, which the programs do not trap: they end
 // the program with a message naming the failure and a non-zero status.

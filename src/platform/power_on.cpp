@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/power_on.h"
 
 #include "platform/dos_services.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tiny PC as it boots: memory and vectors laid out, the mouse driver
 // loaded or not, an empty keyboard buffer, DOS with no search under way and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 640x480, 16-colour raster surface with its viewport (clip rectangle),
 // world window (linear map onto the viewport) and last point.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 1 MiB real-mode memory image: the interrupt vector table, the driver
 // stubs it points at, and the program's data segment for buffers and strings

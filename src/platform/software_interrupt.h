@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Raising a numbered software interrupt: the program's only way into the
 // emulated BIOS, DOS and mouse driver.

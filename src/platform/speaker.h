@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PC speaker as the programs rely on it: tones sound one after another;
 // a call waits until the tone before it has finished, starts its own and

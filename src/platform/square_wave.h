@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PC speaker's square wave, rendered sample by sample for an audio
 // device or a sound file (the window host and ctv2wav share it). Tones are

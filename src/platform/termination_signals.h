@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SIGTERM, SIGHUP and SIGINT as end requests (end_requests.h): they are
 // blocked in every thread and taken by one watcher thread, which posts the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Typed text (UTF-8, as the host's keyboard layout produced it) to the
 // program's code page 437 characters.

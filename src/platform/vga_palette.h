@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The standard 16-colour VGA palette, as 8-bit red, green, blue.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title of the program's window. The program names a source of the
 // title; the tiny PC reads it at each console poll, so a change shows by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The semitone index of a note, shared by the editor's playback and status
 // line and by the converter (MIDI key = index + 24).

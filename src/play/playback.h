@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Notes as tones on the PC speaker: their frequency, their length, and
 // playing one note or the melody from a position.

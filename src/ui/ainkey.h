@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Unit AINKEY: one poll of the keyboard through DOS direct console input.
 

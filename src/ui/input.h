@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // All input of the editor as key strings (ui/keys.h): the keyboard first,
 // then the mouse, whose movements arrive as arrow keys, the left button as

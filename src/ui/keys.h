@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Key strings as every wait and poll delivers them: empty for no key, one
 // byte for an ordinary character, or a zero byte and the scan code of an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Unit MMOUSE: calls of the mouse driver (int 33h), guarded by a one-time
 // check that a driver is there at all.

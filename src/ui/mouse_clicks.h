@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Mouse buttons as keys: a click is Enter (left) or Esc (right) once; a
 // button held on repeats its key as a key held down does.

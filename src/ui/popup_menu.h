@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pop-up menus over the screen: arrows (or the mouse) move the highlight,
 // digits and letters jump to an item, Enter chooses, Esc leaves.

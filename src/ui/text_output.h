@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Coloured text on the graphics screen: a current colour pair and a writer
 // that paints the cells in the background colour, then the letters over them.

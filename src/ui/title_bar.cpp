@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/title_bar.h"
 
 #include "platform/raster_surface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two triangles above and below the staff band that point at the
 // cursor's column.

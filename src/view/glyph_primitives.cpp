@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/glyph_primitives.h"
 
 #include "core/score_model.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/note_glyph.h"
 
 #include <algorithm>

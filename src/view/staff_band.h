@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The staff band across the top of the screen. Inside it everything is drawn
 // in band coordinates: x 0..639 and y 0..180 (downwards), mapped linearly onto

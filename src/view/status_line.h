@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The status line on text row 26: the edit mode, the note's name, octave and
 // frequency, and the tempo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "wav/ctv2wav_run.h"
 
 #include "cli/converter_command_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole run of ctv2wav over the converters' command line: each score
 // read, played by the editor's rules, rendered and written atomically,

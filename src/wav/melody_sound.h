@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A melody's tones rendered by the speaker's square wave into a WAV file's
 // bytes, each tone on its exact samples.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tones the editor asks the speaker for when it plays a melody from its
 // first note ("Suona" with the cursor on note 1), at the melody's tempo:

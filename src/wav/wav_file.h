@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The RIFF WAVE container for 16-bit mono PCM: a 44-byte header, then the
 // samples little-endian.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Options read as every GNU program reads them: each form of a command line
 // and what it gives, and the mistakes refused in getopt_long's own words.
 

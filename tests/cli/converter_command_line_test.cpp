@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a converter's command line asks for: the old DOS form, help,
 // version, or scores to convert and where their output goes; and the
 // command lines refused as wrong.

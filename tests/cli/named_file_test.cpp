@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which arguments are DOS words and which host paths, and the host names
 // made from them, in a directory holding the files a user might have.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys and time signatures as people write them.
 
 #include <gtest/gtest.h>

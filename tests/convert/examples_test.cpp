@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The example scores open in the real editor, stay within what the editor
 // itself can enter, and come back byte for byte when the editor saves them:
 // they are files the editor could have written.

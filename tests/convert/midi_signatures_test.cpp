@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time and key signature given on the command line, in the bytes of the
 // meta events that open the track.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every host call of a conversion, made to fail in turn the way a disk or
 // the kernel fails it. The converter's main flow runs in this process with
 // the command tail SONG, typed as "song", and a failure is reported as the

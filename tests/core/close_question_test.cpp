@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Requests to end from outside, on the real editor driven by scripted keys:
 // closing the window asks about a modified melody in the picture (the
 // headless host has no desktop box) and puts the picture back exactly; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main loop and its three menus, driven by scripted keys on the
 // headless host from a freshly started editor.
 #include "core/main_loop.h"

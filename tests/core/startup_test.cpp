@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the built-in tables, the empty score and the title screen.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window title follows the melody through the real editor: its name
 // once it has one, "*" while it is modified, back to "Cantova" for a new one.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backspace and Del in the edit loop.
 #include "edit/deletions.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the editing tests: a freshly started editor on the headless host,
 // melodies put straight into the score, the edit loop run on a key script,

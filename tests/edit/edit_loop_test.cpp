@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit loop: cursor moves, paging, page redraws and the Space key,
 // driven by scripted keys.
 #include "edit/edit_loop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What undo and redo must put back, copied out of the running editor by the
 // tests themselves: the melody with its texts, the clef, the tempo, the file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Note entry: where it starts from, what its keys do to the note being
 // composed, how Enter stores it, and what the insert-mode page shows.
 #include "edit/note_entry.h"

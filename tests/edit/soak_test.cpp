@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real editor under a long stream of random keys and mouse actions,
 // weighted toward the keys it uses, with saves, loads and new scores through
 // the menus in a scratch directory. Every time the program waits for input

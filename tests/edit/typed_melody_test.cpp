@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole melody written through the keys of the real editor, then paged
 // through, played, trimmed and checked note by note.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history's reach, on the real editor: 10,000 changes can all be undone
 // and redone, one change more forgets the oldest, and an undo or a redo with
 // nothing left changes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random editing on the real editor with random undos and redos among the
 // changes: notes entered and overwritten, Del, Backspace, clefs, tempos,
 // Nuovo, loads and saves, cursor moves and Ins in between. The test keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of each kind of change, on the real editor driven by keys:
 // Ctrl+Z puts back the state and the very picture the edit loop showed just
 // before the change, Ctrl+Y the state and the picture just after it, with

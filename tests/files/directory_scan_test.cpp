@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The directory scan under the load dialog: findEntry's acceptance rule,
 // the drive check, the find-record decoding and the entry lines.
 

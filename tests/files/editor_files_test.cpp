@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real editor, driven by keys: "File", "Salvataggio", a name; then a
 // change, "Nuovo" and "File", "Caricamento" bring the saved score back.
 

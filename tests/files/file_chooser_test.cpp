@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "SCELTA ARCHIVI" chooser on the headless frame, driven by scripted keys.
 
 #include "files/file_chooser.h"

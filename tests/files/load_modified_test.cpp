@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modified flag around "Caricamento", on the real editor driven by keys:
 // a load that reads a file leaves the score unmodified, however the user got
 // there, and a load that reads nothing leaves the flag as it was. "Uscita"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The load and save dialogs, on the headless host with scripted keys: what
 // they write and read, and how a failing save or a damaged file is refused
 // with a box while the melody stays as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every host call of a save and of a load, made to fail in turn the way a
 // disk or the kernel fails it. The real editor is driven through its menus
 // ("File", "Salvataggio" or "Caricamento"): the calls of a good save are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Score files by their bytes: the record layout, the text rules, the record
 // count from the length, and whole-score round trips.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "cantova FILE" on the headless host: the file is opened exactly as
 // "Caricamento" opens it in the file's directory (the same melody, state and
 // screen), a name with no file behind it names the empty melody and the save

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's key presses that type no text become the BIOS keys the
 // program reads: here Ctrl with a letter, undo and redo among them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scores made from MIDI files: what ctv2mid wrote comes back as notes that
 // ctv2mid turns into the same file again; other files give their melody
 // line, spelled, in range, at their first tempo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mid2ctv over its command line: MIDI files read from host files, scores
 // written beside them (or to -o) exactly as the editor saves them, and
 // nothing written for a file that cannot be read.
@@ -188,7 +189,8 @@ TEST(Mid2ctvRunTest, HelpVersionAndUsageErrors) {
     EXPECT_EQ(run({"/?"}).out, kMid2ctvHelp);
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "mid2ctv (Cantova) 1.0\n");
+    EXPECT_EQ(version.out, "mid2ctv (Cantova) 1.0\n"
+              "Copyright The Cantova developers.\nLicense GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\nThis is free software: you are free to change and redistribute it.\nThere is NO WARRANTY, to the extent permitted by law.\n");
     struct Case {
         std::vector<std::string> words;
         std::string message;

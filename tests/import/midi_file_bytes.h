@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Standard MIDI Files written out by hand for the reader's tests: chunks
 // from readable hex text, with their lengths worked out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lengths of imported notes and rests: the nearest value and dots, and
 // rests that add up.
 

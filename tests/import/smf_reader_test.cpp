@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MIDI file reader: what it reads from sound files, running status
 // included, and the clear refusal of damaged and hostile ones.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ctv2xml over its command line: scores read from host files, refused when
 // they cannot be written, MusicXML written beside them or to -o, atomically.
 
@@ -217,7 +218,8 @@ TEST(Ctv2xmlRunTest, HelpVersionAndUsageErrors) {
     EXPECT_EQ(run({"/?"}).out, kCtv2xmlHelp);
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "ctv2xml (Cantova) 1.0\n");
+    EXPECT_EQ(version.out, "ctv2xml (Cantova) 1.0\n"
+              "Copyright The Cantova developers.\nLicense GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\nThis is free software: you are free to change and redistribute it.\nThere is NO WARRANTY, to the extent permitted by law.\n");
 
     struct Case {
         std::vector<std::string> words;

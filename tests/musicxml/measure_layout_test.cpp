@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Notes laid out in measures: one free measure with accidentals as entered,
 // or bars of a time signature with ties across them and accidentals as the
 // key requires.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notation rules of the MusicXML writer: clefs, written pitches and
 // accidentals, note types and dots, and the key and time signatures given on
 // the command line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOS drive and directory-search services and the BIOS disk services,
 // raised through softwareInterrupt as the program raises them.
 

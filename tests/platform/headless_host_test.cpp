@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless host's script: every item reaches the program as a person's
 // key or click would at that moment. An untimed item comes when the program
 // waits for a key, never while it empties the buffer; a timed one comes at

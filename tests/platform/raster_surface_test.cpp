@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raster surface: clipping, frames, world windows, arcs, fills.
 
 #include "platform/raster_surface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interrupt services as the programs raise them.
 
 #include "platform/software_interrupt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker's promise: one tone after another, gapless, length 0 cuts off.
 
 #include "platform/speaker.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker's square wave as the window host and ctv2wav render it: the
 // same samples however the rendering is cut into blocks, one seamless wave
 // through tones of one pitch, and cuts that end what sounds on their sample.

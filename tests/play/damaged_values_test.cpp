@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any 16-bit value in any field, and any tempo from a file, plays without a
 // crash: lengths stay finite and non-negative, pitches come from the table
 // or are silence.

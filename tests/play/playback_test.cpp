@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pitch, length and playing, checked on the headless host's tone log.
 #include "play/playback.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* What a window manager's close button sends a window: WM_DELETE_WINDOW.
    Shared by the window tests and benchmarks. */
 #include <X11/Xlib.h>

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Both programs' command lines as a table: the arguments, the exit status,
 # stdout and stderr, which files are written and their bytes. The DOS forms
 # keep their old results; the Linux forms add options, host paths, several
@@ -96,7 +97,7 @@ done
 case_ ctv2mid 0 @help "" "" -- --help
 case_ ctv2mid 0 @help "" "" -- -h
 case_ ctv2mid 0 @help "" "" -- SONG gone --help
-case_ ctv2mid 0 "ctv2mid (Cantova) $version" "" "" -- --version
+case_ ctv2mid 0 "$(version_text ctv2mid)" "" "" -- --version
 case_ ctv2mid 2 "" "$(hint "ctv2mid: invalid option -- 'x'")" "" -- -x
 case_ ctv2mid 2 "" "$(hint "ctv2mid: unrecognized option '--tempo=90'")" "" -- --tempo=90 SONG
 case_ ctv2mid 2 "" "$(hint "ctv2mid: no score given")" "" -- --time 3/4
@@ -140,7 +141,7 @@ env -u DISPLAY "$cantova" --help >"$work/expected/cantova-help" || fail "cantova
 grep -q -- --no-mouse "$work/expected/cantova-help" || fail "cantova's help says nothing of --no-mouse"
 case_ cantova 0 @cantova-help "" "" -- --help
 case_ cantova 0 @cantova-help "" "" -- -h SONG
-case_ cantova 0 "cantova (Cantova) $version" "" "" -- --version
+case_ cantova 0 "$(version_text cantova)" "" "" -- --version
 case_ cantova 2 "" "$(hint "cantova: unrecognized option '--mouse'")" "" -- --mouse
 case_ cantova 2 "" "$(hint "cantova: one FILE at most, and 2 are given")" "" -- SONG my-song
 # MIDI bytes are never poured onto a terminal.

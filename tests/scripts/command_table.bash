@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command-line tests' table of cases, sourced after setting $work (with
 # expected/ in it) and defining fresh PROGRAM (goes into a directory of the
 # files a case of PROGRAM starts from) and run_program PROGRAM ARGS... (runs
@@ -47,3 +48,4 @@ case_() {
         fail "$what: wrote or changed {$(echo $changed)}, expected {${names[*]}}"
     [ -z "$(comm -23 <(echo "$before" | cut -d' ' -f1) <(echo "$after" | cut -d' ' -f1))" ] || fail "$what: removed a file"
 }
+

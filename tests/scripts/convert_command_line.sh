@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real ctv2mid on its command line: usage text, names, paths, replacing an
 # old output, the scores it refuses (message, status 1, nothing written),
 # names that are no file, and the permissions of an ordinary user.

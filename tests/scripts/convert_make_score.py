@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a .CTV score as raw bytes, for the converter's tests.
 
 usage: convert_make_score.py FILE TEMPO TOKEN...

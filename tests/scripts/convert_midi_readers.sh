@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Converts scores with the real ctv2mid and reads every MIDI file back with two
 # independent readers, midicsv and mido, which must see the same events; one
 # melody is rendered by timidity to a WAV as long as the melody.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a MIDI file with mido and prints its channel events and the end of
 track, one per line: absolute tick, kind, key (the form the midicsv side of
 the test prints too). Fails unless it is format 0, one track, 192 ticks per

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The four converters on streams and special outputs: "-" as input and as
 # output, a FIFO and process substitution named as given (read as cat reads
 # them), a FIFO reached through a DOS or completed name (refused at once),

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the installed icon pictures with a PNG reader of its own.
 
   desktop_icon_check.py png SIZE FILE    FILE is a SIZE x SIZE picture of the icon

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The committed example scores: each is exactly what its source gives, and
 # ctv2mid turns it into the notes the source lists, in order and in time.
 # The expected MIDI keys and lengths are worked out here from the source text

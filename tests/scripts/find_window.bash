@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the real-window tests and benchmarks: find_window PATTERN prints
 # the id of the first window whose name matches, waiting up to 20 s for it
 # (nothing when none came). A search can stop at the X error of a window just

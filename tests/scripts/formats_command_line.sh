@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ctv2xml and mid2ctv take ctv2mid's command line. A table of command lines:
 # the arguments, the exit status, stdout and stderr, which files are written
 # and their bytes; then outputs that are complete or absent where the user
@@ -75,7 +76,7 @@ for program in ctv2mid ctv2xml ctv2wav mid2ctv; do
         '^Exit status: 0 when every .*, 1 when any failed, 2 for a$' '^wrong command line\.$'; do
         grep -qE -- "$line" "$work/help" || fail "$program's help has no line '$line'"
     done
-    [ "$("$build/app/$program" --vers)" == "$program (Cantova) $version" ] || fail "$program --version: wrong line"
+    [ "$("$build/app/$program" --vers)" == "$(version_text "$program")" ] || fail "$program --version: wrong text"
 done
 
 # Each case starts from the scores (ctv2xml) or the MIDI files (mid2ctv).
@@ -97,7 +98,7 @@ source "$scripts/command_table.bash"
 case_ ctv2xml 0 @xml-help "" "" -- --help
 case_ ctv2xml 0 @xml-help "" "" -- -h SONG
 case_ ctv2xml 0 @xml-help "" "" -- /?
-case_ ctv2xml 0 "ctv2xml (Cantova) $version" "" "" -- --version
+case_ ctv2xml 0 "$(version_text ctv2xml)" "" "" -- --version
 case_ ctv2xml 2 "" "$(hint "ctv2xml: no score given")" "" --
 case_ ctv2xml 2 "" "$(hint "ctv2xml: unrecognized option '--frobnicate'")" "" -- --frobnicate SONG
 case_ ctv2xml 2 "" "$(hint "ctv2xml: option '--key' requires an argument")" "" -- SONG --key
@@ -134,7 +135,7 @@ case_ ctv2xml 0 "" "" "SONG.musicxml=xml-SONG-3-4-D" -- --time=3/4 --key=D SONG
 case_ mid2ctv 0 @mid-help "" "" -- --help
 case_ mid2ctv 0 @mid-help "" "" -- SONG --help
 case_ mid2ctv 0 @mid-help "" "" -- /?
-case_ mid2ctv 0 "mid2ctv (Cantova) $version" "" "" -- --version
+case_ mid2ctv 0 "$(version_text mid2ctv)" "" "" -- --version
 case_ mid2ctv 2 "" "$(hint "mid2ctv: no MIDI file given")" "" --
 case_ mid2ctv 2 "" "$(hint "mid2ctv: invalid option -- 'x'")" "" -- -x SONG
 case_ mid2ctv 2 "" "$(hint "mid2ctv: --channel: '17' is no number 1..16")" "" -- --channel 17 SONG

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang and runs each one for a bounded
 # time on a copy of its seed corpus; fails when a target finds a crash.
 #   fuzz_targets.sh BUILD_DIR SOURCE_DIR
@@ -18,7 +19,7 @@ if ! command -v clang++ >/dev/null; then
 fi
 
 CC=clang CXX=clang++ cmake -S "$source_dir" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCANTOVA_FUZZ=ON -DCANTOVA_TESTS=OFF -DCANTOVA_BENCH=OFF >/dev/null
+    -DCANTOVA_FUZZ=ON -DCANTOVA_TESTS=OFF -DCANTOVA_BENCH=OFF -DCANTOVA_WERROR=ON >/dev/null
 cmake --build "$fuzz_build" -j"$jobs" --target fuzz_load_score fuzz_convert >/dev/null
 cmake --build "$fuzz_build" -j"$jobs" --target fuzz_midi_import >/dev/null
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Compares the melodies of two score files, read independently with
 struct: each note as its sounding semitone (spelling aside, as MIDI keeps
 none), value and dots, each rest as its value and dots.

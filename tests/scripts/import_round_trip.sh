@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # mid2ctv reads back what ctv2mid writes: for each example and for a
 # generated corpus of scores at tempos from 30 to 250, ctv2mid's MIDI file,
 # imported by mid2ctv and converted again, has the same tempo and note events

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install of an existing build puts the desktop entry, the score file
 # type and the icon where a desktop looks for them: the entry validates and
 # names the installed editor, its icon and the type; xdg-mime, run offline as
@@ -14,7 +15,7 @@ source=$2
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -f "$build/cmake_install.cmake" ] || fail "$build is not a configured build directory"
-for tool in desktop-file-validate update-mime-database update-desktop-database xdg-mime mimetype rsvg-convert python3; do
+for tool in desktop-file-validate update-mime-database update-desktop-database xdg-mime mimetype rsvg-convert python3 appstreamcli; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 check=$source/tests/scripts/desktop_icon_check.py
@@ -35,8 +36,8 @@ data=$prefix/${datadir:-share}
 
 # The menu entry: valid without a single warning or hint, and every name in
 # it leads to something installed.
-entry=$data/applications/cantova.desktop
-[ -f "$entry" ] || fail "no applications/cantova.desktop under the prefix"
+entry=$data/applications/org.cantova.cantova.desktop
+[ -f "$entry" ] || fail "no applications/org.cantova.cantova.desktop under the prefix"
 report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate rejects the entry: $report"
 [ -z "$report" ] || fail "desktop-file-validate warns about the entry: $report"
 key() { sed -n "s/^$1=//p" "$entry"; }
@@ -90,7 +91,57 @@ for name in SONG SONG.CTV.bak notes.txt; do
     [ -n "$got" ] && [ "$got" != "$type" ] || fail "xdg-mime gives '$got' for $name"
 done
 got=$(query "$data" default "$type")
-[ "$got" = cantova.desktop ] || fail "xdg-mime names '$got' as the program for $type, not cantova.desktop"
+[ "$got" = org.cantova.cantova.desktop ] || fail "xdg-mime names '$got' as the program for $type, not org.cantova.cantova.desktop"
+
+# The software centre's entry: AppStream metainfo that validates without a
+# word, whose id is the desktop entry's name and which launches it; the
+# entry's StartupWMClass is the class the window gives itself (WM_CLASS,
+# which window_desktop.sh reads off the real window: "cantova").
+metainfo=$data/metainfo/org.cantova.cantova.metainfo.xml
+[ -f "$metainfo" ] || fail "no metainfo/org.cantova.cantova.metainfo.xml under the prefix"
+report=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "appstreamcli rejects the metainfo: $report"
+grep -qE "^(I|W|E|P):" <<<"$report" && fail "appstreamcli has remarks on the metainfo: $report"
+grep -q "<id>org.cantova.cantova</id>" "$metainfo" || fail "the metainfo's id is not the desktop entry's name"
+grep -q '<launchable type="desktop-id">org.cantova.cantova.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo launches no org.cantova.cantova.desktop"
+grep -q '<description>' "$metainfo" && grep -q '<p xml:lang="it">' "$metainfo" || fail "no Italian description"
+grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "no content rating"
+grep -q '<release version="1.0"' "$metainfo" || fail "no release"
+grep -q '<screenshot type="default">' "$metainfo" || fail "no screenshot"
+[ "$(key StartupWMClass)" = cantova ] || fail "StartupWMClass is '$(key StartupWMClass)', not the window's class cantova"
+
+# Documentation under the package's name, with the README and the changelog.
+docdir=$prefix/$(cache CMAKE_INSTALL_DOCDIR)
+[ "$(cache CMAKE_INSTALL_DOCDIR)" = share/doc/cantova ] || fail "the documentation goes to $(cache CMAKE_INSTALL_DOCDIR)"
+for doc in README.md CHANGELOG examples/README.md; do
+    [ -f "$docdir/$doc" ] || fail "no $doc in $docdir"
+done
+
+# bash completion under each program's name: options, and the files of the
+# kind each program reads.
+completions=$data/bash-completion/completions
+for program in cantova ctv2mid ctv2xml ctv2wav mid2ctv; do
+    [ -e "$completions/$program" ] || fail "no bash completion for $program"
+    if [ "$program" != cantova ]; then
+        [ "$(readlink "$completions/$program")" = cantova ] || fail "$completions/$program is no relative link to cantova"
+    fi
+done
+mkdir -p "$work/complete/dir"
+touch "$work/complete/"{a.ctv,b.CTV,c.mid,d.MIDI,e.txt,f.xml}
+# complete PROGRAM WORD: what bash completes WORD to after PROGRAM, sorted.
+complete_words() {
+    (cd "$work/complete" && bash --norc --noprofile -c '
+        source "$1"
+        COMP_WORDS=("$2" "$3"); COMP_CWORD=1
+        _cantova_complete
+        printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' _ "$completions/$1" "$1" "$2")
+}
+for c in "cantova::a.ctv b.CTV dir " "ctv2mid::a.ctv b.CTV dir " "ctv2wav::a.ctv b.CTV dir " \
+    "mid2ctv::c.mid d.MIDI dir " "ctv2xml:--ou:--output " "mid2ctv:--f:--force " "cantova:--no:--no-mouse "; do
+    program=${c%%:*} rest=${c#*:} word=${rest%%:*} want=${rest#*:}
+    got=$(complete_words "$program" "$word")
+    [ "$got" = "$want" ] || fail "bash completes '$program $word' to '$got', not '$want'"
+done
 
 # A staged install for a package: files only, the caches are the package's.
 DESTDIR=$stage cmake --install "$build" --prefix /usr >"$work/stage.log" 2>&1 ||

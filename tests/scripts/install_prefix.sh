@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install of an existing build: both programs and both manual pages
 # land under the prefix, the installed converter runs, and each page renders
 # without warnings.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The arrows of the layout: program code -> tiny PC <- hosts. The programs'
 # folders never include a host's header (nor SDL's), the tiny PC knows no
 # host and no program, and a host knows the tiny PC only.

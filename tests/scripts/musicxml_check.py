@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks a MusicXML file against the score it was made from, reading both
 independently: the score's records with struct, the MusicXML with
 xml.etree.

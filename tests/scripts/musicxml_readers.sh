@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ctv2xml's MusicXML read by other programs: for each example score, and for
 # a table score in each of the eight clefs with the five accidentals and the
 # nine values with their dots, MuseScore 3 imports it and writes it back as

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Holds a WAV file made by ctv2wav against the tone log of the headless
 editor playing the same melody: the tones are made out of the sound alone,
 and each must start and end on the log's sample with the log's frequency.

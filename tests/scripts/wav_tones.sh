@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ctv2wav's sound and the editor's against the timing rule: for each example
 # score, and for table scores of short notes back to back, rests, dots and
 # tempos, the tones made out of ctv2wav's WAV (wav_check.py) and those of the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The speaker through SDL audio, recorded by SDL's disk driver: every note
 # starts on the exact sample of the melody's clock, at its pitch, and short
 # tones follow each other with no gap.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Closing the window (the close button's request, or Alt+F4): an unchanged
 # melody ends the editor at once with status 0; a modified one is never lost.
 # The question is the editor's own, in the picture, whether or not the X

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the real-window tests: sourced after setting build (the build
 # directory) and window_test_name. Gives $work (a scratch directory removed
 # on exit), start_x SIZE [XVFB ARGS] (an Xvfb of its own on a free display),

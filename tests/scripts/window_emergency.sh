@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # When nobody can answer (SIGTERM, SIGHUP, the display connection lost), a
 # modified melody goes to an emergency copy beside its file, under a new name
 # that replaces nothing; its path goes to stderr and the editor ends with a

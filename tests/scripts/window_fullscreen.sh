@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Alt+Enter on a plain X server without a window manager: the window fills
 # the screen with the picture at the largest whole scale, and a second
 # Alt+Enter brings back the 640x480 window with the picture at 1x. After

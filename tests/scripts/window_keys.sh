@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Key presses in the real window reach the editor: after each step the
 # window shows what the headless editor shows after the same keys.
 set -u

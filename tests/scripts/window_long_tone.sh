@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # No note holds the editor hostage: a file may carry tempo 1, which makes a
 # quarter note sound for a minute. Esc ends such a tone at once, both in a
 # Space preview and in "Suona", and the window's close request is answered

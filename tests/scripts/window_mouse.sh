@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The mouse in a window: a quick click (press and release between two polls
 # of the program) is one press, never lost; the host's pointer is hidden over
 # the picture and shown off it (outside the window and on the black bars).

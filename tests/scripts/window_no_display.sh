@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Without a display the editor ends at once with a clear message and a
 # non-zero status instead of crashing or drawing into nowhere.
 set -u

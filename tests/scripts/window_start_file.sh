@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # "cantova FILE" in a real window: the first page shows FILE's notes exactly
 # as a load in the chooser shows them; the title follows the melody through
 # the load, a change, a save and "Nuovo"; a FILE not there yet names the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real window shows exactly the pixels of the headless frame: at 1x on a
 # 1024x768 screen, at 2x on a 1920x1080 one, and at 2x between black bars
 # after the window is resized to a size that is no multiple of 640x480.

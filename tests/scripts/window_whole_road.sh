@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One melody the whole way, typed into the real window: written note by note,
 # played with "Suona" (the tones the speaker sent to SDL's disk audio driver),
 # saved as ROAD.CTV, emptied with "Nuovo", loaded back through the chooser,

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks what the whole-road window test left behind against the melody it
 typed: the speaker's samples from SDL's disk audio driver, the saved score
 file, and the MIDI file that ctv2mid made of it.

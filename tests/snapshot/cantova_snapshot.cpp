@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real editor on the headless host with a key script and writes the
 // frame it shows when the script has run out, as a PNG.
 //   cantova_snapshot OUT.png [TOKEN...]

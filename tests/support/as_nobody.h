@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Parts of a test run as an ordinary user. Root may write any file, so a
 // permission case checked as root proves nothing about the users who run

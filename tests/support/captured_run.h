@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A command-line program's run with what it wrote to stdout and stderr, as
 // users see them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A device of the test's own in its scratch folder. A test never names one of
 // the machine's devices: were a refusal to break, a program run as root would

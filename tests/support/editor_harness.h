@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the real editor on the headless host from a clean state, and the
 // helpers tests use to look at what it did.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Key scripts for the headless editor, one token at a time: esc enter up down
 // left right pgup pgdn home end ins del bs space tab, key:C (one character),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host file calls an operation made (host_call_plan.h), written as short
 // labels a table can list: "write temporary", "fsync directory",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh host directory that is the current directory for one test, and
 // small helpers for the bytes of files in it.

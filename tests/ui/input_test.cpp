@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard and mouse input: AINKEY, MMOUSE and the combined poll, driven
 // through the emulated DOS console and mouse driver.
 #include "ui/input.h"

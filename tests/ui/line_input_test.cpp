@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text field and the tempo dialog, driven by scripted keys on the
 // headless host.
 #include "ui/line_input.h"

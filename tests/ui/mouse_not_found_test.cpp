@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A driver that is loaded but finds no mouse: its reset answers 0, and the
 // driver is never called again.
 

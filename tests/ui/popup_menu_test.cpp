@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Boxes, the title bar and pop-up menus, driven by scripted keys on the
 // headless host over the start-up screen.
 #include "ui/popup_menu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Coloured text: background cells first, then the letters by exclusive or.
 
 #include "ui/text_output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the view tests: a clean screen and editor, and band coordinates
 // turned into screen pixels the way the band's world window maps them.

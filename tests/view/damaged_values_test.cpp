@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Notes, clefs and tempos from a damaged file: every 16-bit value must draw
 // without a crash, without endless loops and without touching the screen
 // outside the band (the sanitizer build runs these too).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ctv2wav over its command line: scores read from host files, damaged ones
 // refused, the WAV written beside them, to -o or to the standard output,
 // failures with their status and nothing left behind.
@@ -78,7 +79,8 @@ TEST(Ctv2wavRunTest, UsageErrorsAndHelp) {
         EXPECT_EQ(outcome.out, "");
     }
     EXPECT_EQ(run({"--help"}).out.rfind("Usage: ctv2wav [OPTION]... SCORE...\n", 0), 0u);
-    EXPECT_EQ(run({"--vers"}).out, "ctv2wav (Cantova) 1.0\n");
+    EXPECT_EQ(run({"--vers"}).out, "ctv2wav (Cantova) 1.0\n"
+              "Copyright The Cantova developers.\nLicense GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\nThis is free software: you are free to change and redistribute it.\nThere is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 TEST(Ctv2wavRunTest, RefusesWhatTheEditorWouldNotLoad) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tones of a melody played from its first note, as the editor's rules
 // give them: each note's frequency for its length less one tick and a tick
 // of silence after it when it lasts two ticks or more, all of it back to

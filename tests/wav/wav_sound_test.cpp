@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The WAV file's bytes: a PCM header for 48 kHz mono 16-bit, then the square
 // wave of each tone from its exact first sample to its exact end.
 

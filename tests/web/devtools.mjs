@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small DevTools-protocol client for the browser tests: chromium started
 // with --remote-debugging-pipe reads commands on its fd 3 and writes answers
 // and events on its fd 4, each a JSON message ended by a NUL byte. Only what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's files: a melody saved in the page has the desktop editor's
 // bytes, downloads as such and as the converters' MIDI, MusicXML and WAV,
 // stays after a reload, and a storage that refuses the save shows the

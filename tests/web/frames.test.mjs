@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page shows the desktop editor's picture pixel for pixel: after the same
 // keys the canvas (as a screenshot shows it) equals the headless host's
 // frame, drawn at a whole-number scale between black bars.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page around the editor: it stays answerable while the program is busy,
 // asks before an unsaved melody is thrown away with the page, and shows when
 // the program has ended.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The README's picture of the web edition: the page in headless chromium
 // with "Greensleeves" loaded from the examples and its first page of notes.
 //   node tests/web/page_picture.mjs OUT.png

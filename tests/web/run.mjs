@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs each browser test file in turn (one chromium at a time, whatever the
 // node version) and ends with the totals.
 import { spawnSync } from 'node:child_process';

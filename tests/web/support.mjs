@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the browser tests: the page served from localhost by a static
 // file server, Debian's chromium driven over the DevTools protocol, key
 // scripts typed into the page as a person would, and the desktop editor's

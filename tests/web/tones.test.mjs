@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's speaker: "Suona" asks for the very tones the desktop editor asks
 // for (frequencies, starts and ends), each scheduled on the audio clock at
 // exactly its time; Esc during a long note cuts it and stops the melody, as

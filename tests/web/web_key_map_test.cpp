@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's key presses become the BIOS keys the desktop gives for the same
 // keys: characters from the user's layout, the rest by the physical key.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the desktop editor does for a key script, for the browser tests to
 // hold the page against: the real editor on the headless host, run in a
 // folder of score files. Writes the frame it shows when the script has run

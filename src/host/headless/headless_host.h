@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless host: the frame stays off screen, keys and mouse actions come
 // from a script, the clock is virtual and advances instead of sleeping, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Speaker output through an SDL audio device, and the clock the speaker runs
 // by. The device is open only while something sounds and for a moment

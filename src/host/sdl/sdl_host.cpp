@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
@@ -223,6 +224,11 @@ struct SdlHost::State {
 
     void windowEvent(const SDL_WindowEvent& event) {
         switch (event.event) {
+            case SDL_WINDOWEVENT_SHOWN:
+                if (window) {
+                    forgetTransientOwner(SDL_GetWindowFromID(window->id()));
+                }
+                break;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 if (window && shownGeneration != kNothingShown) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's host on a real desktop: a window for the frame, the keyboard
 // and mouse into the emulated BIOS buffer and mouse driver, the speaker

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Key presses that type no text, as the BIOS reports them: a control
 // character with its scan code, or character 0 and the scan code of an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/sdl/sdl_window.h"
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "host/sdl/sdl_x11_desktop.h"
+#include "host/sdl/window_icon.h"
 #include "platform/platform_failure.h"
 #include "platform/raster_surface.h"
 #include "platform/vga_palette.h"
@@ -128,6 +130,11 @@ SdlWindow::SdlWindow() : state_(std::make_unique<State>()) {
     // the environment still chooses another renderer (opengl, opengles2).
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Wayland cannot be reached without XDG_RUNTIME_DIR, and asking for it
+    // then only puts libwayland's complaint on stderr: X11 alone is tried.
+    if (SDL_getenv("XDG_RUNTIME_DIR") == nullptr && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         noDisplay("cannot start the video system");
     }
@@ -141,6 +148,13 @@ SdlWindow::SdlWindow() : state_(std::make_unique<State>()) {
                                       kScreenHeight * s, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (state_->window == nullptr) {
         noDisplay("cannot open a window");
+    }
+    // The desktop icon's drawing, for the task bar and the window's frame.
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(kWindowIconPixels), kWindowIconSize, kWindowIconSize, 32,
+            kWindowIconSize * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(state_->window, icon);
+        SDL_FreeSurface(icon);
     }
     state_->renderer = SDL_CreateRenderer(state_->window, -1, 0);
     if (state_->renderer == nullptr) {

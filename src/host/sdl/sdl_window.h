@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window that shows the 640x480 frame: always at a whole-number scale,
 // centred between black bars, nearest-neighbour, at any window size and

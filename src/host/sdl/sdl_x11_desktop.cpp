@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/sdl/sdl_x11_desktop.h"
 
 #include <SDL_syswm.h>
@@ -122,3 +123,16 @@ bool displayLost() {
     return lost;
 }
 
+void forgetTransientOwner(SDL_Window* window) {
+#if defined(CANTOVA_X11)
+    Window xwindow = 0;
+    Display* display = lost ? nullptr : x11DisplayOf(window, &xwindow);
+    if (display == nullptr) {
+        return;
+    }
+    XDeleteProperty(display, xwindow, XA_WM_TRANSIENT_FOR);
+    XFlush(display);
+#else
+    (void)window;
+#endif
+}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What SDL does not tell about an X11 desktop. On other video systems the
 // answers are the plain ones (SDL's fullscreen works, nothing to close).
@@ -17,3 +18,8 @@ bool desktopFillsScreenOnRequest(SDL_Window* window);
 void raiseOnLostDisplay();
 // The connection was lost: nothing may talk to the display any more.
 bool displayLost();
+
+// SDL marks every window transient for the root window, which makes
+// desktops treat the editor as a dialog of nothing; once the window is shown
+// the mark can be taken off for good.
+void forgetTransientOwner(SDL_Window* window);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tiny PC's disk in a web page: one folder kept in the browser's storage
 // (IndexedDB, through emscripten's IDBFS), filled with the example melodies
 // on the first visit. A sync of any file or directory (the platform syncs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calls from the web host into the page's own script (web/*.js), where
 // the canvas, the keyboard and mouse events, the clock and the sound live.

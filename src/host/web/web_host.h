@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's host in a web page: the frame in a canvas, the keyboard and
 // mouse of the page into the emulated BIOS buffer and mouse driver, the

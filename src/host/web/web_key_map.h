@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A key press in the page, as the BIOS reports it, the same as on the
 // desktop: typed characters in the user's own layout (KeyboardEvent.key),
