@@ -5,6 +5,7 @@
 #   scripts/setup.sh start   the same, then start the editor
 #   scripts/setup.sh test    build and run every test (also under the sanitizers, and the web edition's)
 #   scripts/setup.sh web     build the web edition into build-web/ and serve it at http://localhost:8080
+#   scripts/setup.sh package build the Debian package into build-deb/ and check it with lintian
 set -euo pipefail
 
 mode="${1:-}"
@@ -25,6 +26,10 @@ test_packages+=(musescore3 lilypond)
 # from node over the DevTools pipe (no npm), tests it; python3's http.server
 # serves it.
 web_packages=(emscripten nodejs chromium python3)
+
+# The Debian package: the tools that build and check it, and what
+# debian/control asks for beyond the programs' own packages.
+package_packages=(dpkg-dev debhelper lintian libx11-dev libgtest-dev googletest)
 
 install_packages() {
     local missing=()
@@ -91,13 +96,27 @@ case "$mode" in
             ctest -j"$jobs" --output-on-failure --timeout 900 --no-tests=error -LE scripts)
         run_web_tests
         ;;
+    package)
+        install_packages "${build_packages[@]}" "${package_packages[@]}"
+        out=$root/build-deb
+        version=$(sed -n 's/^project(Cantova VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+        rm -rf "$out"
+        mkdir -p "$out/src/cantova-$version"
+        # The sources without any build of this checkout.
+        tar -C "$root" --exclude=./.git --exclude='./build*' -cf - . | tar -C "$out/src/cantova-$version" -xf -
+        (cd "$out/src/cantova-$version" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc -b)
+        mv "$out"/src/*.deb "$out"/src/*.changes "$out"/src/*.buildinfo "$out/"
+        rm -rf "$out/src"
+        lintian --fail-on error,warning --display-info "$out"/*.changes
+        echo "Cantova: the package is in build-deb/: $(cd "$out" && ls ./*.deb)"
+        ;;
     web)
         build_web
         echo "Cantova: http://localhost:8080 (Ctrl+C stops the server)"
         cd "$root/build-web/site" && exec /usr/bin/python3 -m http.server 8080 --bind 127.0.0.1
         ;;
     *)
-        echo "usage: scripts/setup.sh build|start|test|web" >&2
+        echo "usage: scripts/setup.sh build|start|test|web|package" >&2
         exit 2
         ;;
 esac
