@@ -64,21 +64,11 @@ InputBytes readJobInput(const JobInput& input, std::size_t limitBytes) {
     return bytes;
 }
 
-void failingAs(const std::string& name, const std::function<void()>& step) {
+void failingAs(const std::string& name, const std::function<void()>& step, FailureWords words) {
     try {
         step();
     } catch (const PlatformFailure& failure) {
-        throw std::runtime_error(name + ": " + failureMessage(failure.kind()));
-    } catch (const std::exception& error) {
-        throw std::runtime_error(name + ": " + error.what());
-    }
-}
-
-void failingAsOutput(const std::string& name, const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const PlatformFailure& failure) {
-        const int error = failure.systemError();
+        const int error = words == FailureWords::System ? failure.systemError() : 0;
         throw std::runtime_error(name + ": " + (error != 0 ? std::strerror(error) : failureMessage(failure.kind())));
     } catch (const std::exception& error) {
         throw std::runtime_error(name + ": " + error.what());
@@ -120,7 +110,10 @@ void writeJobOutput(const ConversionJob& job, const JobInput& input, const Besid
                     const JobOutputRules& rules) {
     checkJobOutput(job, input, beside, rules);
     const OutputPlace place = outputPlace(job, beside);
-    failingAsOutput(place.name, [&] {
-        writeOutputBytes(place.hostPath, place.name, bytes, OutputRules{rules.binary, place.named});
-    });
+    failingAs(
+        place.name,
+        [&] {
+            writeOutputBytes(place.hostPath, place.name, bytes, OutputRules{rules.binary, place.named});
+        },
+        FailureWords::System);
 }

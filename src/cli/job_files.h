@@ -61,10 +61,9 @@ void writeJobOutput(const ConversionJob& job, const JobInput& input, const Besid
 void checkJobOutput(const ConversionJob& job, const JobInput& input, const BesideOutput& beside,
                     const JobOutputRules& rules);
 
-// Runs step; its failure becomes "name: reason" (the DOS words for a
-// platform failure, as the editor's messages have them).
-void failingAs(const std::string& name, const std::function<void()>& step);
-
-// The same for a step that writes an output: the system's words for what
-// went wrong ("No space left on device").
-void failingAsOutput(const std::string& name, const std::function<void()>& step);
+// Runs step; its failure becomes "name: reason": for a platform failure the
+// DOS words, as the editor's messages have them, or for a step that writes
+// an output the system's words for what went wrong ("No space left on
+// device").
+enum class FailureWords { Dos, System };
+void failingAs(const std::string& name, const std::function<void()>& step, FailureWords words = FailureWords::Dos);

@@ -15,10 +15,6 @@ namespace {
 
 constexpr std::size_t kStreamPieceBytes = 65536;
 
-[[noreturn]] void failFromErrno(int error, const std::string& name) {
-    platformFailure(failureKindForErrno(error), name, error);
-}
-
 // Reads a stream to its end, or until more than limitBytes have come.
 InputBytes readStream(int descriptor, const std::string& name, std::size_t limitBytes) {
     InputBytes input;

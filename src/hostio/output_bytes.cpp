@@ -15,10 +15,6 @@
 
 namespace {
 
-[[noreturn]] void failFromErrno(int error, const std::string& name) {
-    platformFailure(failureKindForErrno(error), name, error);
-}
-
 // The program's own descriptor a name stands for, as the shell reads
 // /dev/stdout: reopening it could replace the file the shell redirected
 // standard output to.

@@ -19,10 +19,6 @@ constexpr mode_t kAnyWriteBit = 0222;
 // become the program's own: neither may happen to a name the user typed.
 constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY;
 
-[[noreturn]] void failFromErrno(int error, const std::string& dosName) {
-    platformFailure(failureKindForErrno(error), dosName, error);
-}
-
 // What a name leads to when it is not a file.
 FailureKind nonFileKind(mode_t mode) {
     if (S_ISDIR(mode))
@@ -197,6 +193,10 @@ void rewriteInPlace(const std::string& hostPath, const std::string& dosName, std
 }
 
 }  // namespace
+
+void failFromErrno(int error, const std::string& name) {
+    platformFailure(failureKindForErrno(error), name, error);
+}
 
 FailureKind failureKindForErrno(int error) {
     switch (error) {

@@ -106,3 +106,5 @@ void replaceDosFile(const std::string& dosName, std::string_view bytes, WriteCar
 
 // The failure DOS would report for a host errno.
 FailureKind failureKindForErrno(int error);
+// Raises that failure for the name, keeping the errno for the system's words.
+[[noreturn]] void failFromErrno(int error, const std::string& name);

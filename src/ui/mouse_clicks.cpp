@@ -67,9 +67,17 @@ std::string mouseClickKey(bool leftDown, bool rightDown, bool repeats) {
     if (!mousePresent) {
         return {};
     }
+    const int leftPresses = pressesOf(0);
+    const int rightPresses = pressesOf(1);
+    if (!leftDown && !rightDown && leftPresses + rightPresses + left.pending + right.pending == 0) {
+        // Nothing pressed or held, as in almost every poll: no time to take.
+        left.held = false;
+        right.held = false;
+        return {};
+    }
     const double now = timerTicks();
-    const bool enter = gives(left, leftDown, pressesOf(0), repeats, now);
-    const bool esc = gives(right, rightDown, pressesOf(1), repeats, now);
+    const bool enter = gives(left, leftDown, leftPresses, repeats, now);
+    const bool esc = gives(right, rightDown, rightPresses, repeats, now);
     if (esc) {
         return kKeyEsc;
     }

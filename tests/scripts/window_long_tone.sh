@@ -16,17 +16,16 @@ x_helper close_window -lX11 <"$(dirname "${BASH_SOURCE[0]}")/close_window.c"
 # Tempo 1: LA4 and SOL4 as quarter notes, a minute each.
 "$python" "$source_dir/tests/scripts/convert_make_score.py" "$work/SLOW.CTV" 1 20:4 18:4
 
-frame() { frame_after "$@"; }
 loaded_keys=(5 Return 1 Return Return)  # "File", "Caricamento", the only entry
-frame "$work/loaded.png" "${loaded_keys[@]}"
+frame_after "$work/loaded.png" "${loaded_keys[@]}"
 
 # The question comes in the picture on a server without fonts for a box.
 start_x 1024x768x24 -fp built-ins
 
 # Space on the first note, Esc a moment later: the tone ends and the next
 # key is answered at once, not a minute later.
-frame "$work/moved.png" "${loaded_keys[@]}" space
-frame "$work/space.png" "${loaded_keys[@]}" space Right
+frame_after "$work/moved.png" "${loaded_keys[@]}" space
+frame_after "$work/space.png" "${loaded_keys[@]}" space Right
 start_cantova
 xdotool windowfocus --sync "$win"
 press "${loaded_keys[@]}"
@@ -39,7 +38,7 @@ send_key Right
 shows "$work/space.png" "the edit loop answering after Esc on a minute-long preview"
 
 # "Suona": Esc stops the melody in its first note.
-frame "$work/played.png" "${loaded_keys[@]}" Escape 3 Return
+frame_after "$work/played.png" "${loaded_keys[@]}" Escape 3 Return
 start_cantova
 xdotool windowfocus --sync "$win"
 press "${loaded_keys[@]}"
@@ -54,8 +53,8 @@ shows "$work/played.png" "the edit loop after Esc on a minute-long note of Suona
 # sounds (over the page as Space left it, before the cursor's move is drawn),
 # and after Annulla the editor goes on.
 changed_keys=(Escape 1 Return Down Return)
-frame "$work/changed.png" "${loaded_keys[@]}" "${changed_keys[@]}" space
-frame "$work/question.png" "${loaded_keys[@]}" "${changed_keys[@]}" close
+frame_after "$work/changed.png" "${loaded_keys[@]}" "${changed_keys[@]}" space
+frame_after "$work/question.png" "${loaded_keys[@]}" "${changed_keys[@]}" close
 start_cantova
 xdotool windowfocus --sync "$win"
 press "${loaded_keys[@]}" "${changed_keys[@]}"
