@@ -12,34 +12,38 @@ import {
 describe('the page', () => {
   const session = pageSession();
 
-  it('a mouse button held down is Enter at every poll, and the page stays answerable meanwhile', async () => {
-    const { page, context } = await openEditor(session.browser, session.url);
-    try {
-      const box = await (await page.$('#picture')).boundingBox();
-      await page.mouse.move(box.x + box.width / 2 - 1, box.y + box.height / 2);
-      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-      await waitForProgram(page);
-      // Enter after Enter: "Chiave", the first clef, then the edit loop,
-      // whose key flush polls on while the button stays down.
-      await page.mouse.down();
-      const heldAt = await page.evaluate(() => cantovaPage.nowSeconds());
-      const wakesBefore = await page.evaluate(() => cantovaPage.waits);
-      let answered = 0;
-      let last = heldAt;
-      while (last - heldAt < 0.5) {
-        last = await page.evaluate(() => cantovaPage.nowSeconds());
-        answered++;
+  it('a mouse button held down is one Enter until the typematic delay, and the page stays answerable meanwhile',
+    async () => {
+      const { page, context } = await openEditor(session.browser, session.url);
+      try {
+        const box = await (await page.$('#picture')).boundingBox();
+        await page.mouse.move(box.x + box.width / 2 - 1, box.y + box.height / 2);
+        await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+        await waitForProgram(page);
+        // Held for 0.3 s: the program goes on polling, the page on answering,
+        // and the press is one Enter ("Chiave" opens the clef menu), since a
+        // held button repeats only after half a second.
+        await page.mouse.down();
+        const heldAt = await page.evaluate(() => cantovaPage.nowSeconds());
+        const wakesBefore = await page.evaluate(() => cantovaPage.waits);
+        let answered = 0;
+        let last = heldAt;
+        while (last - heldAt < 0.3) {
+          last = await page.evaluate(() => cantovaPage.nowSeconds());
+          answered++;
+        }
+        assert.ok(answered > 5, `the page answered ${answered} times in 0.3 s`);
+        assert.ok(await page.evaluate(() => cantovaPage.waits) > wakesBefore + 5, 'the program kept polling');
+        await page.mouse.up();
+        const releasedBy = await page.evaluate(() => cantovaPage.nowSeconds());
+        assert.ok(releasedBy - heldAt < 0.44, `the button was held ${releasedBy - heldAt} s, into the repeat`);
+        await waitForProgram(page);
+        await assertShows(page, reference(['click']).frame, 'the clef menu after one Enter');
+        assert.deepEqual(page.errors, []);
+      } finally {
+        await context.close();
       }
-      assert.ok(answered > 5, `the page answered ${answered} times in half a second`);
-      assert.ok(await page.evaluate(() => cantovaPage.waits) > wakesBefore + 5, 'the program kept polling');
-      await page.mouse.up();
-      await waitForProgram(page);
-      await assertShows(page, reference(['hold:1000']).frame, 'the edit loop after the button let go');
-      assert.deepEqual(page.errors, []);
-    } finally {
-      await context.close();
-    }
-  });
+    });
 
   it('closing the page with an unsaved melody asks first; a saved one closes at once', async () => {
     const { page, context } = await openEditor(session.browser, session.url);
