@@ -8,9 +8,11 @@
 #include "cantova_arguments.h"
 #include "core/startup.h"
 #include "files/emergency_copy.h"
+#include "files/recovery_writer.h"
+#include "host/sdl/sdl_host.h"
+#include "platform/end_requests.h"
 #include "platform/platform_failure.h"
 #include "platform/power_on.h"
-#include "host/sdl/sdl_host.h"
 #include "platform/termination_signals.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +23,7 @@ int main(int argc, char** argv) {
     // Before any thread starts, so that every thread leaves the signals to
     // the watcher.
     watchTerminationSignals();
+    enableRecovery();
     std::unique_ptr<SdlHost> host;
     try {
         host = std::make_unique<SdlHost>();
@@ -33,6 +36,11 @@ int main(int argc, char** argv) {
             runCantova();
         }
     } catch (const ProgramExit& exit) {
+        // A signal that found a melody to rescue ends the editor as itself.
+        if (const int signal = requestingSignal(); signal != 0 && exit.status() == 128 + signal) {
+            host.reset();
+            endBySignal(signal);
+        }
         return exit.status();
     } catch (const PlatformFailure& failure) {
         // Nobody can be asked any more: a modified melody goes to an

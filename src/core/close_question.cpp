@@ -9,6 +9,7 @@
 #include "edit/undo_history.h"
 #include "files/emergency_copy.h"
 #include "files/load_save.h"
+#include "files/recovery_writer.h"
 #include "platform/end_requests.h"
 #include "platform/platform_failure.h"
 #include "platform/raster_surface.h"
@@ -104,6 +105,7 @@ void askBeforeClosing() {
         const Asking guard;
         const int answer = askInPicture();
         if (answer == kQuitWithoutSaving) {
+            dropRecoveryCopy();
             endProgram(0);
         }
         if (answer == kSaveAndQuit && saveBeforeQuitting()) {

@@ -6,6 +6,7 @@
 #include "edit/edit_loop.h"
 #include "edit/undo_history.h"
 #include "files/load_save.h"
+#include "files/recovery_writer.h"
 #include "platform/platform_failure.h"
 #include "platform/raster_surface.h"
 #include "play/playback.h"
@@ -65,6 +66,8 @@ void commandChosen() {
             break;
         case 6:  // Uscita
             if (askSaveChanges()) {
+                // Given up on purpose: no copy of it stays.
+                dropRecoveryCopy();
                 endProgram(0);
             }
             break;

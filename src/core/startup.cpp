@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/startup.h"
 
+#include <filesystem>
+
 #include "core/builtin_tables.h"
 #include "core/close_question.h"
 #include "core/main_loop.h"
@@ -8,6 +10,9 @@
 #include "core/window_title.h"
 #include "edit/edit_loop.h"
 #include "edit/undo_history.h"
+#include "files/load_save.h"
+#include "files/recovery_offers.h"
+#include "files/recovery_writer.h"
 #include "files/rout45e.h"
 #include "files/start_score.h"
 #include "platform/platform_failure.h"
@@ -23,6 +28,7 @@ void startUp() {
     resetMouseState();
     setEndRequestHandler(answerEndRequests);
     resetDirectorySearch();
+    forgetKnownFile();
     setColours(0, 0);
     setWindowTitleSource(windowTitle);
 
@@ -63,14 +69,59 @@ void startUp() {
     readMenus();
 }
 
+namespace {
+
+// However the editor ends, its copy is on disk and its lock let go.
+struct RecoveryRun {
+    RecoveryRun() { startRecovery(); }
+    ~RecoveryRun() { finishRecovery(); }
+    RecoveryRun(const RecoveryRun&) = delete;
+    RecoveryRun& operator=(const RecoveryRun&) = delete;
+};
+
+std::filesystem::path sameFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::weakly_canonical(path, error);
+    return error ? path : whole;
+}
+
+// Whether the copy is of the score named at start: the same host file, or
+// the same DOS name in the directory the editor starts in.
+bool copyOfStartScore(const RecoveryCopy& copy, const StartScore& start) {
+    if (start.form == StartScore::Form::HostPath) {
+        return !copy.hostPath.empty() && sameFile(copy.hostPath) == sameFile(std::filesystem::absolute(start.name));
+    }
+    std::error_code error;
+    return copy.fileName == start.name && sameFile(copy.directory) == sameFile(std::filesystem::current_path(error));
+}
+
+// A melody brought back is shown as a loaded one; undo stops at it.
+void showBroughtBack() {
+    takeLoadedScore();
+    resetHistory();
+    nextMenu = -1;
+    editLoop();
+}
+
+}  // namespace
+
 void runCantova() {
     startUp();
+    const RecoveryRun recovery;
     nextMenu = 0;
+    if (offerRecoveryCopies([](const RecoveryCopy&) { return false; })) {
+        showBroughtBack();
+    }
     mainLoop();
 }
 
 void runCantova(const StartScore& start) {
     startUp();
+    const RecoveryRun recovery;
+    if (offerRecoveryCopies([&](const RecoveryCopy& copy) { return copyOfStartScore(copy, start); })) {
+        showBroughtBack();
+        mainLoop();
+    }
     if (openStartScore(start)) {
         takeLoadedScore();
     }

@@ -12,6 +12,7 @@
 
 #include "core/score_model.h"
 #include "edit/edit_loop.h"
+#include "files/recovery_writer.h"
 #include "platform/raster_surface.h"
 
 namespace {
@@ -109,6 +110,7 @@ bool& cleanFlag(size_t position) {
 
 void updateModified() {
     editor.modified = !cleanFlag(done);
+    recoveryFollowsMelody();
 }
 
 // The smallest splice that turns the notes of before into the score's.

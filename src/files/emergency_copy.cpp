@@ -2,12 +2,14 @@
 #include "files/emergency_copy.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "core/score_model.h"
 #include "files/load_save.h"
+#include "files/recovery_folder.h"
 #include "files/score_file.h"
 #include "platform/platform_failure.h"
 
@@ -17,25 +19,44 @@ const std::string kNameWithoutFile = "MELODIA";
 const std::string kMark = "-emergenza-";
 const std::string kExtension = ".CTV";
 constexpr int kMostCopies = 9999;
+constexpr mode_t kOwnFile = 0666;      // as any file the user makes
+constexpr mode_t kPrivateFile = 0600;  // in a place others may look into
+
+struct Place {
+    std::string directory;
+    mode_t mode;
+};
 
 // The first free name in the directory; nullopt when every one is taken.
-std::optional<std::string> writeInto(const std::string& directory, const std::string& base) {
+std::optional<std::string> writeInto(const Place& place, const std::string& base) {
     for (int number = 1; number <= kMostCopies; ++number) {
-        const std::string path = directory + "/" + base + kMark + std::to_string(number) + kExtension;
-        if (writeNewScoreFile(score, path)) {
+        const std::string path = place.directory + "/" + base + kMark + std::to_string(number) + kExtension;
+        if (writeNewScoreFile(score, path, place.mode)) {
             return path;
         }
     }
     return std::nullopt;
 }
 
+// Empty when the current directory is gone or its path too long to hold.
 std::string currentHostDirectory() {
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
-    if (error) {
-        platformFailure(FailureKind::PathNotFound, "the current directory");
+    return error ? std::string{} : current.string();
+}
+
+// The places a copy may go when neither the score's directory nor the
+// current one takes it.
+std::vector<Place> fallbackPlaces() {
+    std::vector<Place> places;
+    if (const std::string folder = madeRecoveryFolder(); !folder.empty()) {
+        places.push_back({folder, kPrivateFile});
     }
-    return current.string();
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+        places.push_back({home, kPrivateFile});
+    }
+    places.push_back({"/tmp", kPrivateFile});
+    return places;
 }
 
 }  // namespace
@@ -47,17 +68,23 @@ std::string writeEmergencyCopy() {
     if (base.empty()) {
         base = kNameWithoutFile;
     }
-    std::vector<std::string> directories{current};
+    std::vector<Place> places;
+    if (!current.empty()) {
+        places.push_back({current, kOwnFile});
+    }
     if (const std::filesystem::path own(hostPathOfFileName()); !own.empty()) {
         base = own.stem().string();
         if (own.has_parent_path() && own.parent_path() != current) {
-            directories.insert(directories.begin(), own.parent_path().string());
+            places.insert(places.begin(), {own.parent_path().string(), kOwnFile});
         }
     }
+    for (const Place& place : fallbackPlaces()) {
+        places.push_back(place);
+    }
     std::optional<PlatformFailure> refused;
-    for (const std::string& directory : directories) {
+    for (const Place& place : places) {
         try {
-            if (auto written = writeInto(directory, base)) {
+            if (auto written = writeInto(place, base)) {
                 return *written;
             }
         } catch (const PlatformFailure& failure) {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/load_save.h"
 
+#include <sys/stat.h>
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/score_model.h"
@@ -9,6 +12,8 @@
 #include "files/directory_scan.h"
 #include "files/failure_box.h"
 #include "files/file_chooser.h"
+#include "files/recovery_copy.h"
+#include "files/recovery_writer.h"
 #include "files/score_file.h"
 #include "files/score_file_check.h"
 #include "platform/dos_paths.h"
@@ -16,6 +21,7 @@
 #include "ui/box.h"
 #include "ui/keys.h"
 #include "ui/line_input.h"
+#include "ui/question_box.h"
 #include "ui/text_output.h"
 
 namespace {
@@ -56,6 +62,54 @@ struct BoundName {
 };
 BoundName bound;
 
+// The file as the editor last read or wrote it, so that a save can tell
+// whether someone else has written it since: another editor, another
+// program, the user by hand.
+struct KnownFile {
+    std::string hostPath;
+    struct stat identity {};
+    std::optional<std::string> bytes;
+};
+std::optional<KnownFile> known;
+
+void rememberFile(const std::string& hostPath) {
+    KnownFile file;
+    file.hostPath = hostPath;
+    if (::stat(hostPath.c_str(), &file.identity) != 0) {
+        known.reset();
+        return;
+    }
+    file.bytes = readWholeFile(hostPath);
+    known = std::move(file);
+}
+
+bool sameIdentity(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Whether the file a save is about to replace is no longer the one last
+// read or written here: another file in its place, or other bytes in it.
+bool changedOnDisk(const std::string& hostPath) {
+    if (!known || known->hostPath != hostPath) {
+        return false;
+    }
+    struct stat now {};
+    if (::stat(hostPath.c_str(), &now) != 0) {
+        return false;  // gone: the save replaces nothing
+    }
+    if (sameIdentity(now, known->identity)) {
+        return false;
+    }
+    const auto bytes = readWholeFile(hostPath);
+    return !bytes || !known->bytes || *bytes != *known->bytes;
+}
+
+// N, the default, and Esc keep the file as it is.
+bool overwriteChangedFile() {
+    return askQuestion({kChangedOnDiskQuestion}, {{"S", "Sovrascrivi"}, {"N", "Non salvare"}}, 1, 1) == 0;
+}
+
 std::string hostDirectoryOf(const std::string& hostPath) {
     return hostPath.substr(0, hostPath.find_last_of('/') + 1);
 }
@@ -84,6 +138,9 @@ bool saveUnderName(const std::string& name) {
     std::string hostPath;
     try {
         hostPath = hostPathToSave(name);
+        if (changedOnDisk(hostPath) && !overwriteChangedFile()) {
+            return false;
+        }
         writeScoreFileToHost(score, hostPath, name + kExtension);
     } catch (const PlatformFailure& failure) {
         showFailureBox("Errore: impossibile salvare il file", failureReason(failure.kind()));
@@ -94,6 +151,8 @@ bool saveUnderName(const std::string& name) {
     }
     editor.fileName = name;
     bound = {name, hostPath};
+    rememberFile(hostPath);
+    recordOpenFile(hostPath);
     return true;
 }
 
@@ -162,6 +221,11 @@ bool loadScoreFromHost(const std::string& name, const std::string& hostPath) {
     score.noteCount = static_cast<int16_t>(last);
     clearAfterLast();
     editor.modified = false;
+    rememberFile(hostPath);
+    recordOpenFile(hostPath);
+    if (openInAnotherEditor(hostPath)) {
+        showFailureBox(kOpenElsewhereLine, path);
+    }
     return true;
 }
 
@@ -169,6 +233,8 @@ void nameNewScore(const std::string& name, const std::string& hostPath) {
     editor.fileName = name;
     editor.titleName.clear();
     bound = {name, hostPath};
+    known.reset();
+    recordOpenFile(hostPath);
 }
 
 bool saveScore() {
@@ -202,4 +268,12 @@ std::string hostPathOfFileName() {
     } catch (const PlatformFailure&) {
         return {};
     }
+}
+
+std::string boundHostPath() {
+    return bound.hostPath;
+}
+
+void forgetKnownFile() {
+    known.reset();
 }

@@ -4,6 +4,12 @@
 
 #include <string>
 
+// Asked before a save replaces a file that changed on disk since it was
+// loaded or last saved here (code page 437: 8Ah is the e with a grave).
+inline constexpr const char* kChangedOnDiskQuestion = "Il file \x8A cambiato sul disco: sovrascrivere ?";
+// Shown when a file is loaded that another running editor has open.
+inline constexpr const char* kOpenElsewhereLine = "Attenzione: il file \x8A aperto in un altro editor";
+
 // Runs the chooser and loads the picked file; true when a file was read.
 bool loadScore();
 // Loads the host file as a pick of name in the chooser loads it: read and
@@ -22,3 +28,8 @@ bool saveUnderFileName();
 // The host file a save under fileName goes to; empty without a name, or
 // when no such place can be found.
 std::string hostPathOfFileName();
+// The host file the melody was loaded from, last saved to or named for;
+// empty for a melody with none.
+std::string boundHostPath();
+// A new editor knows no file yet (start-up).
+void forgetKnownFile();

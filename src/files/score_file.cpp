@@ -5,6 +5,7 @@
 #include <span>
 
 #include "files/score_records.h"
+#include "files/stale_temporaries.h"
 #include "platform/dos_files.h"
 #include "platform/new_host_file.h"
 
@@ -26,11 +27,12 @@ void writeScoreFile(const Score& from, const std::string& path) {
 }
 
 void writeScoreFileToHost(const Score& from, const std::string& hostPath, const std::string& path) {
+    removeStaleScoreTemporaries(hostPath.substr(0, hostPath.find_last_of('/') + 1));
     replaceHostFile(hostPath, path, scoreImage(from), WriteCare::Durable);
 }
 
-bool writeNewScoreFile(const Score& from, const std::string& hostPath) {
-    return createNewHostFile(hostPath, scoreImage(from));
+bool writeNewScoreFile(const Score& from, const std::string& hostPath, mode_t mode) {
+    return createNewHostFile(hostPath, scoreImage(from), mode);
 }
 
 int readScoreFile(const std::string& path, Score& into, int64_t* lastInFile) {

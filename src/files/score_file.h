@@ -3,6 +3,8 @@
 // Moving a whole Score to and from a score file (".CTV"): one 32-byte record
 // for the header element and one for each note.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 
@@ -21,7 +23,7 @@ void writeScoreFileToHost(const Score& from, const std::string& hostPath, const 
 
 // The same into a new host file, which replaces nothing: false, with
 // nothing written, when a file of that name exists. Raises PlatformFailure.
-bool writeNewScoreFile(const Score& from, const std::string& hostPath);
+bool writeNewScoreFile(const Score& from, const std::string& hostPath, mode_t mode = 0666);
 
 // Reads the records of the file into notes and texts from element 0 on (at
 // most up to element 4000) and returns the index of the last element read,

@@ -2,7 +2,9 @@
 #include "platform/dos_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -104,6 +106,18 @@ void syncDirectory(const std::string& hostDirectory, const std::string& dosName)
     // more about the rename.
     hostClose(descriptor);
 }
+
+// A second descriptor on a file, which keeps its lock until it goes.
+struct HeldLock {
+    explicit HeldLock(int held) : descriptor(held) {}
+    int descriptor;
+    ~HeldLock() {
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+};
 
 std::string directoryOf(const std::string& hostPath) {
     const auto slash = hostPath.find_last_of('/');
@@ -368,6 +382,11 @@ void replaceHostFile(const std::string& hostPathOfName, const std::string& dosNa
         }
         failFromErrno(errno, dosName);
     }
+    // Held until the temporary is renamed or removed, past the close of its
+    // descriptor: a lock nobody holds marks one that a killed save left
+    // behind (stale_temporaries.h).
+    ::flock(descriptor, LOCK_EX | LOCK_NB);
+    const HeldLock held{::dup(descriptor)};
 
     auto abandon = [&](int error) {
         hostClose(descriptor);

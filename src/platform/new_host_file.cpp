@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask, as for any new file
-
 [[noreturn]] void failAfterCreating(int descriptor, const std::string& hostPath) {
     const int error = errno;
     ::close(descriptor);
@@ -21,10 +19,10 @@ constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask, as for any new 
 
 }  // namespace
 
-bool createNewHostFile(const std::string& hostPath, std::string_view bytes) {
+bool createNewHostFile(const std::string& hostPath, std::string_view bytes, mode_t mode) {
     int descriptor;
     do {
-        descriptor = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+        descriptor = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
         if (errno == EEXIST) {

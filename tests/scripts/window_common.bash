@@ -2,7 +2,9 @@
 # Shared by the real-window tests: sourced after setting build (the build
 # directory) and window_test_name. Gives $work (a scratch directory removed
 # on exit), start_x SIZE [XVFB ARGS] (an Xvfb of its own on a free display),
-# start_cantova (the editor in $work with disk audio; its window id in $win),
+# start_cantova [ARGS] (the editor in $work with disk audio, its state in
+# $work/state, emptied first unless keep_recovery is set; its window id in
+# $win),
 # shows PNG WHAT (waits for the window to equal a headless frame), press
 # KEY... (each key, waiting for its answer), sounding (waits for the speaker),
 # ended (waits for the editor to end; its status in $status), x_helper NAME
@@ -46,7 +48,12 @@ start_x() {
 start_cantova() {
     [ -n "$app" ] && kill -9 "$app" 2>/dev/null && wait "$app" 2>/dev/null
     rm -f "$work/audio.raw"
-    (cd "$work" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" exec "$cantova") 2>"$work/cantova.log" &
+    # The editor's state (its recovery copies) stays in the scratch folder;
+    # a copy left by the editor before is gone unless the test keeps it.
+    [ -n "${keep_recovery:-}" ] || rm -rf "$work/state"
+    mkdir -p "$work/state" "$work/home"
+    (cd "$work" && XDG_STATE_HOME="$work/state" HOME="$work/home" SDL_AUDIODRIVER=disk \
+        SDL_DISKAUDIOFILE="$work/audio.raw" exec "$cantova" "$@") 2>"$work/cantova.log" &
     app=$!
     pressed=()
     win=$(find_window '^Cantova$')

@@ -17,7 +17,8 @@ original=$(md5sum <"$work/sub/FRAMARTI.CTV")
 # starts ARGS...: the editor in $work with the arguments; its window in $win.
 starts() {
     [ -n "$app" ] && kill -9 "$app" 2>/dev/null && wait "$app" 2>/dev/null
-    (cd "$work" && SDL_AUDIODRIVER=dummy exec "$cantova" "$@") 2>"$work/cantova.log" &
+    mkdir -p "$work/state"
+    (cd "$work" && XDG_STATE_HOME="$work/state" SDL_AUDIODRIVER=dummy exec "$cantova" "$@") 2>"$work/cantova.log" &
     app=$!
     pressed=()
     win=$(find_window 'Cantova$')

@@ -1,0 +1,46 @@
+#pragma once
+// The running editor's own recovery copy. Each change leaves a snapshot of
+// the melody that a writer beside the program puts in the recovery folder
+// (recovery_copy.h) soon after, off the path from a key to its frame, so a
+// crash, a kill or a power cut costs at most the last moment's typing. A
+// lock the editor holds as long as it runs tells the copy of a live editor
+// from one left behind; the lock file also names the score the editor has
+// open, so a second editor on that file can say so.
+//
+// Off until the program turns it on: the editor's tests run it in-process,
+// and only those about recovery want the folder touched.
+
+#include <string>
+
+// The longest a change waits before its copy is written.
+inline constexpr double kRecoveryDelaySeconds = 1.0;
+
+// The program's main turns recovery on before the editor starts.
+void enableRecovery(bool on = true);
+bool recoveryEnabled();
+
+// Takes this editor's lock in the recovery folder and starts the writer;
+// nothing when recovery is off or the folder cannot be made.
+void startRecovery();
+// Finishes any write under way or waiting, stops the writer and lets the
+// lock go; the copy stays when there is one (the melody was never saved or
+// given up).
+void finishRecovery();
+
+// The melody changed, was saved or taken back: a modified melody gets a
+// snapshot for the writer; an unmodified one needs no copy, so it goes.
+void recoveryFollowsMelody();
+// Writes the copy now, before returning (a melody just brought back).
+void writeRecoveryCopyNow();
+// The melody was given up on purpose ("Uscita" without saving) or is safe
+// elsewhere (an emergency copy): its copy goes.
+void dropRecoveryCopy();
+
+// This editor's lock and copy file names in the folder (ID.lock, ID.rec);
+// empty while recovery is not running.
+std::string ownRecoveryId();
+
+// Tells the lock file which score this editor has open (its host path).
+void recordOpenFile(const std::string& hostPath);
+// Whether another running editor has that host file open.
+bool openInAnotherEditor(const std::string& hostPath);
