@@ -35,6 +35,22 @@ struct Offer {
     int lock = -1;  // held while the copy is asked about
 };
 
+// Every lock taken is let go however the questions end (the editor may end
+// while one is asked).
+struct HeldLocks {
+    explicit HeldLocks(std::vector<Offer>& held) : offers(held) {}
+    std::vector<Offer>& offers;
+    ~HeldLocks() {
+        for (Offer& offer : offers) {
+            if (offer.lock >= 0) {
+                ::close(offer.lock);
+            }
+        }
+    }
+    HeldLocks(const HeldLocks&) = delete;
+    HeldLocks& operator=(const HeldLocks&) = delete;
+};
+
 std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;
     if (DIR* listing = ::opendir(folder.c_str())) {
@@ -181,6 +197,7 @@ bool offerRecoveryCopies(const std::function<bool(const RecoveryCopy&)>& first) 
     removeOldDiscards(folder);
     removeLeftovers(folder);
     std::vector<Offer> offers;
+    const HeldLocks held{offers};
     for (const std::string& name : namesIn(folder)) {
         if (!name.ends_with(kCopyEnd) || name.starts_with(".")) {
             continue;
@@ -220,6 +237,7 @@ bool offerRecoveryCopies(const std::function<bool(const RecoveryCopy&)>& first) 
             }
         }
         ::close(offer.lock);
+        offer.lock = -1;
     }
     return broughtBack;
 }

@@ -51,8 +51,8 @@ start_cantova() {
     # The editor's state (its recovery copies) stays in the scratch folder;
     # a copy left by the editor before is gone unless the test keeps it.
     [ -n "${keep_recovery:-}" ] || rm -rf "$work/state"
-    mkdir -p "$work/state" "$work/home"
-    (cd "$work" && XDG_STATE_HOME="$work/state" HOME="$work/home" SDL_AUDIODRIVER=disk \
+    mkdir -p "$work/state"
+    (cd "$work" && XDG_STATE_HOME="$work/state" SDL_AUDIODRIVER=disk \
         SDL_DISKAUDIOFILE="$work/audio.raw" exec "$cantova" "$@") 2>"$work/cantova.log" &
     app=$!
     pressed=()
