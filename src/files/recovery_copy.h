@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A recovery copy: the melody as a score file's bytes (its header record
 // holds the clef and the tempo) with the name it goes by, the host file it

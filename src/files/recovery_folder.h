@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the editor keeps what must outlive it: $XDG_STATE_HOME/cantova/
 // recovery, or ~/.local/state/cantova/recovery when XDG_STATE_HOME is unset

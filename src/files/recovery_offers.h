@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // At start, the copies that editors no longer running left in the recovery
 // folder are offered back, one question each: "Ripristinare la melodia non

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The running editor's own recovery copy. Each change leaves a snapshot of
 // the melody that a writer beside the program puts in the recovery folder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hidden temporary files (".NAME.CTV.XXXXXX") that score saves killed
 // half-way left behind. A save in progress holds a lock on its temporary

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A question of the editor's own, in the picture like its other dialogs: a
 // frame with the question's lines and its answers as a little menu, each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery copy on the real editor driven by scripted keys: a modified
 // melody reaches the recovery folder and comes back at the next start when
 // its editor is gone; saving or quitting on purpose leaves none; an end by a
