@@ -33,6 +33,7 @@ benchmarks=(
     convert_growth_bench
     page_redraw_bench
     undo_redo_bench
+    recovery_key_bench
     # The other converters against MuseScore doing the same job.
     xml_speed.sh
     import_speed.sh

@@ -27,6 +27,7 @@ void startUp() {
     // from a clean editor.
     resetMouseState();
     setEndRequestHandler(answerEndRequests);
+    setRestHandler(recoveryAtRest);
     resetDirectorySearch();
     forgetKnownFile();
     setColours(0, 0);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -21,7 +22,6 @@
 #include "files/score_records.h"
 
 #ifndef CANTOVA_NO_THREADS
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -31,6 +31,12 @@ namespace {
 
 const std::string kLockEnd = ".lock";
 const std::string kCopyEnd = ".rec";
+
+// A change waits for the moment the editor has answered its key and waits
+// for the next: the snapshot costs nothing between a key and its frame.
+constexpr auto kLongestPostponement = std::chrono::milliseconds(500);
+bool changeWaiting = false;
+std::chrono::steady_clock::time_point changedAt;
 
 bool enabled = false;
 std::string folder;
@@ -232,6 +238,7 @@ void finishRecovery() {
     if (lockDescriptor < 0) {
         return;
     }
+    recoveryAtRest(true);
     stopWriter();
     // A lock file without a copy tells nothing any more; with one it stays,
     // unlocked, beside the copy it belongs to.
@@ -248,9 +255,28 @@ void recoveryFollowsMelody() {
         return;
     }
     if (editor.modified) {
-        hand(snapshot());
+        if (!changeWaiting) {
+            changeWaiting = true;
+            changedAt = std::chrono::steady_clock::now();
+        }
     } else {
+        changeWaiting = false;
         forget();
+    }
+}
+
+void recoveryAtRest(bool idle) {
+    if (!changeWaiting) {
+        return;
+    }
+    // Keys that keep coming (a key held down) still let a copy through
+    // every so often.
+    if (!idle && std::chrono::steady_clock::now() - changedAt < kLongestPostponement) {
+        return;
+    }
+    changeWaiting = false;
+    if (lockDescriptor >= 0 && editor.modified) {
+        hand(snapshot());
     }
 }
 
@@ -258,11 +284,13 @@ void writeRecoveryCopyNow() {
     if (lockDescriptor < 0) {
         return;
     }
+    changeWaiting = false;
     hand(snapshot());
     flush();
 }
 
 void dropRecoveryCopy() {
+    changeWaiting = false;
     if (lockDescriptor >= 0) {
         forget();
     }

@@ -28,9 +28,13 @@ void startRecovery();
 // given up).
 void finishRecovery();
 
-// The melody changed, was saved or taken back: a modified melody gets a
-// snapshot for the writer; an unmodified one needs no copy, so it goes.
+// The melody changed, was saved or taken back: a modified melody is marked
+// for a snapshot; an unmodified one needs no copy, so it goes.
 void recoveryFollowsMelody();
+// Each poll for input: idle when the poll found nothing, that is once the
+// frame answering the last key is shown. A marked change's snapshot goes
+// to the writer then, or after half a second of keys that keep coming.
+void recoveryAtRest(bool idle);
 // Writes the copy now, before returning (a melody just brought back).
 void writeRecoveryCopyNow();
 // The melody was given up on purpose ("Uscita" without saving) or is safe

@@ -12,6 +12,16 @@
 
 namespace {
 void (*endRequestHandler)() = nullptr;
+void (*restHandler)(bool idle) = nullptr;
+
+// Work that must not stand between a key and its frame runs here: idle once
+// a poll finds nothing, the frame answering the last key being shown by
+// then (the host presents it inside the console poll).
+void atRest(bool idle) {
+    if (restHandler != nullptr) {
+        restHandler(idle);
+    }
+}
 
 // A request to end (the window closed, a signal) is answered where the
 // editor waits for the user, whatever screen it shows, by the handler the
@@ -87,10 +97,15 @@ void setEndRequestHandler(void (*handler)()) {
     endRequestHandler = handler;
 }
 
+void setRestHandler(void (*handler)(bool idle)) {
+    restHandler = handler;
+}
+
 std::string pollInput() {
     answerEndRequests();
     std::string key = pollKey();
     if (!key.empty()) {
+        atRest(false);
         return key;
     }
     const MouseReading mouse = readMouse();
@@ -100,6 +115,7 @@ std::string pollInput() {
     if (std::string click = mouseClickKey(mouse.left, mouse.right); !click.empty()) {
         key = std::move(click);
     }
+    atRest(key.empty());
     return key;
 }
 
@@ -120,6 +136,7 @@ std::string waitKeyOrClick() {
         if (std::string click = mouseClickKey(mouse.left, mouse.right, false); !click.empty()) {
             return click;
         }
+        atRest(!first);
     }
 }
 

@@ -10,6 +10,10 @@
 // What each poll calls first to answer a request to end (the window closed,
 // a signal); none at start.
 void setEndRequestHandler(void (*handler)());
+// What each poll calls last, with idle true when it found nothing (the
+// editor waits for the user): work kept off the path from a key to its
+// frame. None at start.
+void setRestHandler(void (*handler)(bool idle));
 
 // A key or a mouse action, or empty when neither is waiting; never waits.
 std::string pollInput();
