@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <vector>
 
 #include "platform/ascii_case.h"
@@ -14,6 +15,9 @@
 namespace {
 
 constexpr size_t kUniqueLetters = 6;  // the XXXXXX a temporary's name ends in
+// A temporary younger than this may be one another editor's save has just
+// made and not yet locked.
+constexpr time_t kSettledSeconds = 10;
 
 // ".NAME.CTV.XXXXXX", the extension in either case.
 bool namesScoreTemporary(const std::string& name) {
@@ -43,7 +47,8 @@ void removeStaleScoreTemporaries(const std::string& directory) {
             continue;
         }
         struct stat info {};
-        if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+        if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_mtim.tv_sec + kSettledSeconds < std::time(nullptr) && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
             ::unlink(path.c_str());
         }
         ::close(descriptor);

@@ -2,7 +2,8 @@
 #pragma once
 // The hidden temporary files (".NAME.CTV.XXXXXX") that score saves killed
 // half-way left behind. A save in progress holds a lock on its temporary
-// (dos_files.h), so only those nobody is writing are taken for leftovers.
+// (dos_files.h), so only those nobody is writing, and that have not been
+// written for some seconds, are taken for leftovers.
 
 #include <string>
 

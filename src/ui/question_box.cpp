@@ -12,24 +12,37 @@
 
 namespace {
 
-// Where the close question stands, so every question of ours looks alike.
-constexpr int kColumn = 20;
-constexpr int kWidth = 46;
+// Where the close question stands, so every question of ours looks alike;
+// a longer line widens the frame about the screen's middle, never cut.
+constexpr int kNarrowColumn = 20;
+constexpr int kNarrowWidth = 46;
+constexpr int kScreenColumns = 80;
 constexpr int kBottomRow = 24;
+int frameColumn = kNarrowColumn;
+int frameWidth = kNarrowWidth;
+
+void fitFrame(const std::vector<std::string>& lines) {
+    size_t longest = 0;
+    for (const std::string& line : lines) {
+        longest = std::max(longest, line.size());
+    }
+    frameWidth = std::clamp(static_cast<int>(longest) + 4, kNarrowWidth, kScreenColumns - 2);
+    frameColumn = frameWidth == kNarrowWidth ? kNarrowColumn : (kScreenColumns - frameWidth) / 2 + 1;
+}
 
 std::string keyName(const std::string& key) {
     return key == kKeyEsc ? "Esc" : key;
 }
 
 void showAnswer(int row, const QuestionAnswer& answer, bool highlighted) {
-    moveTextCursor(row, kColumn + 1);
+    moveTextCursor(row, frameColumn + 1);
     if (highlighted) {
         setColours(0, 7);
     } else {
         setColours(7, 1);
     }
     std::string label = " " + keyName(answer.key) + " - " + answer.label;
-    label.resize(kWidth - 2, ' ');
+    label.resize(frameWidth - 2, ' ');
     printColoured(label);
 }
 
@@ -43,16 +56,17 @@ int askQuestion(const std::vector<std::string>& lines, const std::vector<Questio
     const int16_t foreground = textForeground;
     const int16_t background = textBackground;
 
+    fitFrame(lines);
     const int count = static_cast<int>(answers.size());
     const int height = static_cast<int>(lines.size()) + count + 3;
     const int top = kBottomRow - height + 1;
     const int firstAnswerRow = top + static_cast<int>(lines.size()) + 2;
     setColours(15, 1);
-    drawBox(kColumn, top, kWidth, height);
+    drawBox(frameColumn, top, frameWidth, height);
     setColours(7, 1);
     for (size_t line = 0; line < lines.size(); ++line) {
-        moveTextCursor(top + 1 + static_cast<int>(line), kColumn + 2);
-        printColoured(lines[line].substr(0, kWidth - 4));
+        moveTextCursor(top + 1 + static_cast<int>(line), frameColumn + 2);
+        printColoured(lines[line].substr(0, frameWidth - 4));
     }
     for (int answer = 0; answer < count; ++answer) {
         showAnswer(firstAnswerRow + answer, answers[answer], answer == highlighted);

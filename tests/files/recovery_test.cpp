@@ -2,8 +2,8 @@
 // The recovery copy on the real editor driven by scripted keys: a modified
 // melody reaches the recovery folder and comes back at the next start when
 // its editor is gone; saving or quitting on purpose leaves none; an end by a
-// signal finds a
-// place for its emergency copy when the score's folder takes none.
+// signal finds a place for its emergency copy when the score's folder takes
+// none.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@
 #include "support/editor_harness.h"
 #include "support/score_bytes.h"
 #include "support/scratch_directory.h"
+#include "support/staged_host.h"
 
 namespace fs = std::filesystem;
 
@@ -33,22 +34,6 @@ namespace {
 
 constexpr uint8_t kEsc = 0x1B;
 const std::string kQuestion = "Ripristinare la melodia non salvata ?";
-
-// A host whose script grows in stages: each time the program waits with
-// nothing left, the next stage runs (it may change files and add keys).
-class StagedHost : public HeadlessHost {
-public:
-    std::vector<std::function<void(StagedHost&)>> stages;
-
-protected:
-    void scriptWanted() override {
-        if (!stages.empty()) {
-            auto stage = stages.front();
-            stages.erase(stages.begin());
-            stage(*this);
-        }
-    }
-};
 
 // A record of the file format: six fields and a text of 20 blanks.
 std::string record(std::initializer_list<int> fields) {
