@@ -136,7 +136,11 @@ void answerEndRequests() {
             if (!editor.modified) {
                 endProgram(0);
             }
-            rescueModifiedMelody();
+            // Safe in its emergency copy, the melody needs no recovery copy
+            // as well; with none written, the recovery copy is all there is.
+            if (rescueModifiedMelody()) {
+                dropRecoveryCopy();
+            }
             endProgram(kSignalStatusBase + requestingSignal());
         case EndRequest::Close:
             clearCloseRequest();

@@ -45,6 +45,19 @@ start_x() {
     export DISPLAY=:$(head -1 "$work/display")
 }
 
+# The editor starts in $cantova_dir ($work unless the test says otherwise;
+# entered a component at a time, so it may be longer than a path can be),
+# as whoever ${cantova_as[@]} makes it (a setpriv command, say).
+cantova_dir=
+cantova_as=()
+enter_folder() {
+    local part
+    case $1 in /*) cd / || return 1 ;; esac
+    local IFS=/
+    for part in $1; do
+        [ -z "$part" ] || cd "$part" || return 1
+    done
+}
 start_cantova() {
     [ -n "$app" ] && kill -9 "$app" 2>/dev/null && wait "$app" 2>/dev/null
     rm -f "$work/audio.raw"
@@ -52,8 +65,8 @@ start_cantova() {
     # a copy left by the editor before is gone unless the test keeps it.
     [ -n "${keep_recovery:-}" ] || rm -rf "$work/state"
     mkdir -p "$work/state"
-    (cd "$work" && XDG_STATE_HOME="$work/state" SDL_AUDIODRIVER=disk \
-        SDL_DISKAUDIOFILE="$work/audio.raw" exec "$cantova" "$@") 2>"$work/cantova.log" &
+    (enter_folder "${cantova_dir:-$work}" && XDG_STATE_HOME="$work/state" SDL_AUDIODRIVER=disk \
+        SDL_DISKAUDIOFILE="$work/audio.raw" exec "${cantova_as[@]}" "$cantova" "$@") 2>"$work/cantova.log" &
     app=$!
     pressed=()
     win=$(find_window '^Cantova$')
