@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The running editor's own recovery copy. Each change leaves a snapshot of
-// the melody that a writer beside the program puts in the recovery folder
-// (recovery_copy.h) soon after, off the path from a key to its frame, so a
-// crash, a kill or a power cut costs at most the last moment's typing. A
+// The running editor's own recovery copy. A change is followed, once its
+// frame is shown, by a snapshot of the melody that a writer beside the
+// program puts in the recovery folder (recovery_copy.h) soon after, off the
+// path from a key to its frame, so a crash, a kill or a power cut costs at
+// most the last moment's typing. A
 // lock the editor holds as long as it runs tells the copy of a live editor
 // from one left behind; the lock file also names the score the editor has
 // open, so a second editor on that file can say so.
@@ -12,9 +13,6 @@
 // and only those about recovery want the folder touched.
 
 #include <string>
-
-// The longest a change waits before its copy is written.
-inline constexpr double kRecoveryDelaySeconds = 1.0;
 
 // The program's main turns recovery on before the editor starts.
 void enableRecovery(bool on = true);
