@@ -104,6 +104,10 @@ void checkJobOutput(const ConversionJob& job, const JobInput& input, const Besid
         ::lstat(place.hostPath.c_str(), &info) == 0) {
         throw std::runtime_error(place.name + ": already exists (use -f to replace it)");
     }
+    if (rules.keepOldNamed && job.output.kind == OutputTarget::Kind::HostPath && place.hostPath != "-" &&
+        ::stat(place.hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        throw std::runtime_error(place.name + ": already exists (use -f to replace it)");
+    }
 }
 
 void writeJobOutput(const ConversionJob& job, const JobInput& input, const BesideOutput& beside, std::string_view bytes,

@@ -30,6 +30,9 @@ private:
     std::map<std::pair<char, int>, int> altered_;
 };
 
+// SI of MusicXML's highest octave, 9.
+constexpr int kHighestPlacedStep = 56;
+
 }  // namespace
 
 int measureUnits(const TimeSignature& time) {
@@ -45,7 +48,11 @@ std::vector<Measure> layoutMeasures(std::span<const Note> notes, const LayoutOpt
 
     for (const Note& note : notes) {
         const bool rest = note.rest != 0;
-        const WrittenPitch pitch = rest ? WrittenPitch{'C', 0, 4} : writtenPitch(note);
+        // A rest stands where its step is: the editor draws it there.
+        const bool placed = rest && note.step >= 1 && note.step <= kHighestPlacedStep;
+        Note place = note;
+        place.accidental = 0;
+        const WrittenPitch pitch = placed ? writtenPitch(place) : rest ? WrittenPitch{'C', 0, 4} : writtenPitch(note);
         int left = noteUnits(note);
         bool first = true;
         while (left > 0) {
@@ -63,6 +70,8 @@ std::vector<Measure> layoutMeasures(std::span<const Note> notes, const LayoutOpt
                 written.rest = rest;
                 written.pitch = pitch;
                 written.length = pieces[i];
+                written.placed = placed;
+                written.restAccidental = rest ? note.accidental : 0;
                 if (!rest) {
                     written.tieFromBefore = !first;
                     written.tieToNext = i + 1 < pieces.size() || left > 0;

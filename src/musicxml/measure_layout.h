@@ -23,6 +23,10 @@ struct WrittenNote {
     bool tieFromBefore = false;   // continues the note before it
     bool tieToNext = false;       // goes on in the note after it
     std::string_view accidental;  // the sign shown, empty for none
+    // A rest's place on the staff (its step as a pitch), when it has one,
+    // and the accidental code it carries, which shows nothing.
+    bool placed = false;
+    int restAccidental = 0;
 
     bool operator==(const WrittenNote&) const = default;
 };

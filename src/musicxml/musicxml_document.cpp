@@ -57,7 +57,12 @@ void appendTempo(std::string& out, int tempo) {
 
 void appendNote(std::string& out, const WrittenNote& note, int unit) {
     out += "      <note>\n";
-    if (note.rest) {
+    if (note.rest && note.placed) {
+        out += "        <rest>\n";
+        out += std::string("          <display-step>") + note.pitch.letter + "</display-step>\n";
+        out += "          <display-octave>" + std::to_string(note.pitch.octave) + "</display-octave>\n";
+        out += "        </rest>\n";
+    } else if (note.rest) {
         out += "        <rest/>\n";
     } else {
         out += "        <pitch>\n";
@@ -67,6 +72,9 @@ void appendNote(std::string& out, const WrittenNote& note, int unit) {
         out += "          <octave>" + std::to_string(note.pitch.octave) + "</octave>\n";
         out += "        </pitch>\n";
     }
+    // The accidental a rest carries shows nothing; xml2ctv takes it back.
+    if (note.rest && note.restAccidental != 0)
+        out += "        <?cantova accidental=\"" + std::to_string(note.restAccidental) + "\"?>\n";
     out += "        <duration>" + std::to_string(note.length.units() / unit) + "</duration>\n";
     if (note.tieFromBefore)
         out += "        <tie type=\"stop\"/>\n";
