@@ -174,12 +174,18 @@ int16_t restStep(const XmlEvent& event, int16_t before) {
     return static_cast<int16_t>(step);
 }
 
+// Whether every onset and length is a whole number of grains that notes
+// and rests can make exactly, so that nothing moves.
 bool onTheGrains(const XmlMelody& melody) {
-    double end = 0;
+    long long end = 0;
     for (const XmlEvent& event : melody.events) {
-        if (!wholeGrains(event.onset) || !wholeGrains(event.duration) || event.onset < end - 1e-9)
+        if (!wholeGrains(event.onset) || !wholeGrains(event.duration))
             return false;
-        end = event.onset + event.duration;
+        const long long onset = grainsOf(event.onset);
+        const long long length = grainsOf(event.duration);
+        if (onset < end || !restsAddUpTo(onset - end) || length < kSixtyFourthGrains || !restsAddUpTo(length))
+            return false;
+        end = onset + length;
     }
     return true;
 }
