@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "musicxml/beam_groups.h"
+
 namespace {
 
 // Which alteration each letter of each octave has at this point of a
@@ -45,6 +47,10 @@ std::vector<Measure> layoutMeasures(std::span<const Note> notes, const LayoutOpt
     MeasureAccidentals accidentals(options.key.value_or(KeySignature{}));
     const int barUnits = options.time ? measureUnits(*options.time) : 0;
     int position = 0;  // units from the start of the current measure
+    // The upbeat is the end of a bar: its measure is full after the pickup.
+    const int pickup = barUnits > 0 && options.pickupUnits ? *options.pickupUnits : 0;
+    if (pickup > 0)
+        position = barUnits - pickup;
 
     for (const Note& note : notes) {
         const bool rest = note.rest != 0;
@@ -83,5 +89,8 @@ std::vector<Measure> layoutMeasures(std::span<const Note> notes, const LayoutOpt
             }
         }
     }
+    const int beat = beatUnits(options.time);
+    for (std::size_t i = 0; i < measures.size(); ++i)
+        beamMeasure(measures[i], beat, i == 0 && pickup > 0 ? barUnits - pickup : 0);
     return measures;
 }

@@ -55,6 +55,22 @@ void appendTempo(std::string& out, int tempo) {
     out += "      </direction>\n";
 }
 
+const char* beamName(BeamKind kind) {
+    switch (kind) {
+        case BeamKind::Begin:
+            return "begin";
+        case BeamKind::Continue:
+            return "continue";
+        case BeamKind::End:
+            return "end";
+        case BeamKind::ForwardHook:
+            return "forward hook";
+        case BeamKind::BackwardHook:
+            return "backward hook";
+    }
+    return "continue";
+}
+
 void appendNote(std::string& out, const WrittenNote& note, int unit) {
     out += "      <note>\n";
     if (note.rest && note.placed) {
@@ -86,6 +102,9 @@ void appendNote(std::string& out, const WrittenNote& note, int unit) {
         out += "        <dot/>\n";
     if (!note.accidental.empty())
         out += "        <accidental>" + std::string(note.accidental) + "</accidental>\n";
+    for (std::size_t level = 0; level < note.beams.size(); ++level)
+        out +=
+            "        <beam number=\"" + std::to_string(level + 1) + "\">" + beamName(note.beams[level]) + "</beam>\n";
     if (note.tieFromBefore || note.tieToNext) {
         out += "        <notations>\n";
         if (note.tieFromBefore)
@@ -124,8 +143,13 @@ std::string buildMusicXml(const XmlScore& score) {
     out += "    </score-part>\n";
     out += "  </part-list>\n";
     out += "  <part id=\"P1\">\n";
+    // An upbeat is measure 0, implicit: it does not count as a bar.
+    const bool pickup = score.layout.time && score.layout.pickupUnits;
     for (std::size_t i = 0; i < measures.size(); ++i) {
-        out += "    <measure number=\"" + std::to_string(i + 1) + "\">\n";
+        if (pickup && i == 0)
+            out += "    <measure number=\"0\" implicit=\"yes\">\n";
+        else
+            out += "    <measure number=\"" + std::to_string(pickup ? i : i + 1) + "\">\n";
         if (i == 0) {
             appendAttributes(out, score, kUnitsPerQuarter / unit);
             appendTempo(out, score.tempo);

@@ -239,6 +239,9 @@ TEST(Ctv2xmlRunTest, HelpVersionAndUsageErrors) {
         {{"a.ctv", "--time"}, "option '--time' requires an argument"},
         {{"-o", "x", "a.ctv", "b.ctv"}, "-o names the output of one score, and 2 are given"},
         {{"--frobnicate", "a.ctv"}, "unrecognized option '--frobnicate'"},
+        {{"--pickup", "1/4", "a.ctv"}, "--pickup needs --time: an upbeat is part of a bar"},
+        {{"--time", "3/4", "--pickup", "3/4", "a.ctv"}, "--pickup: 3/4 is not shorter than a bar of 3/4"},
+        {{"--time", "3/4", "--pickup=x", "a.ctv"}, "--pickup: 'x' is no length N/D (1/4, 3/8, ...)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
