@@ -282,6 +282,9 @@ ImportedScore importScore(const MidiFile& file, const ImportOptions& options) {
             std::to_string(melody.longNotes) +
             " note(s) longer than a double-dotted breve shortened to one, the rest kept as rests");
     const std::vector<Note>& elements = score.elements();
+    if (std::none_of(elements.begin(), elements.end(), [](const Note& element) { return element.rest == 0; }))
+        throw ImportRefused("no notes among the first " + std::to_string(kMaxElements) +
+                            " notes and rests: the silence before the first note fills them");
     if (score.count() > kMaxElements)
         result.warnings.push_back(std::to_string(score.count()) + " notes and rests; only the first " +
                                   std::to_string(kMaxElements) + " are kept");

@@ -155,9 +155,16 @@ private:
         } else if (lengthWithin(span, static_cast<double>(span)).grains() == span &&
                    shortenedByConverter(static_cast<int>(std::min<long long>(span, kLongestGrains)), soundingTicks)) {
             wanted = static_cast<double>(span);  // one value that ctv2mid shortened: no rest
-        } else if (!soundsWhole(soundingTicks)) {
+        } else {
+            // A longer value that ctv2mid shortened to this, or (when ctv2mid
+            // would leave a value this long whole) that value itself: of the
+            // two the one that needs fewer rests after it, the shorter when
+            // they need as many.
             const double whole = sounding + timing_.converterGap / ticksPerGrain_;
-            if (shortenedByConverter(lengthWithin(span, whole).grains(), soundingTicks))
+            const ScoreLength longer = lengthWithin(span, whole);
+            if (shortenedByConverter(longer.grains(), soundingTicks) &&
+                (!soundsWhole(soundingTicks) ||
+                 restCount(span - longer.grains()) < restCount(span - lengthWithin(span, sounding).grains())))
                 wanted = whole;
         }
         if (wanted > kLongestGrains + kSixtyFourthGrains / 2.0)

@@ -409,6 +409,15 @@ TEST(ImportScoreTest, MoreThanFourThousandNotesAreCutWithAWarning) {
     EXPECT_EQ(silent.elements[1], note(15, 4));
     EXPECT_EQ(silent.elements[2], rest(1, 2));
     EXPECT_EQ(silent.elements[4000], rest(1, 2));
+
+    // A silence that fills the score before the first note leaves no note.
+    try {
+        importBytes(headerChunk(0, 1, 1) + trackChunk("FF FF FF 7F 90 3E 40 01 80 3E 40"));
+        ADD_FAILURE() << "imported";
+    } catch (const ImportRefused& refused) {
+        EXPECT_EQ(std::string(refused.what()),
+                  "no notes among the first 4000 notes and rests: the silence before the first note fills them");
+    }
 }
 
 }  // namespace
