@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "fuzz_scratch.h"
-#include "musicxml/mxl_archive.h"
 #include "musicxml/musicxml_reader.h"
+#include "musicxml/mxl_archive.h"
 #include "musicxml/score_to_xml.h"
 #include "musicxml/xml_to_score.h"
 
@@ -53,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     checkScore(score.elements);
-    const XmlConversion xml =
-        scoreToXml(score.elements, static_cast<long long>(score.elements.size()) - 1, "FUZZ", {});
+    const XmlConversion xml = scoreToXml(score.elements, static_cast<long long>(score.elements.size()) - 1, "FUZZ", {});
     const std::vector<Note> again = scoreFromMelody(readMusicXmlMelody(xml.document, {})).elements;
     fuzzCheck(again == score.elements, "ctv2xml's MusicXML of an imported score does not come back alike");
     return 0;
