@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # bash completion for the Cantova programs: their options, and file names of
 # the kind each one reads (scores for the editor and the ctv2* converters,
-# MIDI files for mid2ctv). One file serves all five names.
+# MIDI files for mid2ctv, MusicXML for xml2ctv). One file serves all six
+# names.
 
 _cantova_complete() {
     local cur prev
@@ -13,8 +14,11 @@ _cantova_complete() {
         cantova)
             options="-h --help --version --no-mouse"
             pattern='@(ctv|CTV|Ctv)' ;;
-        ctv2mid | ctv2xml)
+        ctv2mid)
             options="-o --output --time --key -h --help --version"
+            pattern='@(ctv|CTV|Ctv)' ;;
+        ctv2xml)
+            options="-o --output --time --key --pickup -h --help --version"
             pattern='@(ctv|CTV|Ctv)' ;;
         ctv2wav)
             options="-o --output -h --help --version"
@@ -22,13 +26,16 @@ _cantova_complete() {
         mid2ctv)
             options="-o --output -f --force --track --channel -h --help --version"
             pattern='@(mid|MID|midi|MIDI|Mid|Midi)' ;;
+        xml2ctv)
+            options="-o --output -f --force --part --voice -h --help --version"
+            pattern='@(musicxml|MUSICXML|xml|XML|mxl|MXL)' ;;
         *) return ;;
     esac
     case $prev in
         -o | --output)
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             return ;;
-        --time | --key | --track | --channel)
+        --time | --key | --pickup | --track | --channel | --part | --voice)
             return ;;
     esac
     if [[ $cur == -* ]]; then
@@ -40,4 +47,4 @@ _cantova_complete() {
     mapfile -t COMPREPLY < <(compgen -d -- "$cur"; compgen -f -X "!*.$pattern" -- "$cur")
     compopt -o filenames 2>/dev/null
 }
-complete -F _cantova_complete cantova ctv2mid ctv2xml ctv2wav mid2ctv
+complete -F _cantova_complete cantova ctv2mid ctv2xml ctv2wav mid2ctv xml2ctv

@@ -26,12 +26,14 @@ void checkScore(const ImportedScore& score) {
     for (std::size_t i = 1; i < score.elements.size(); ++i) {
         const Note& note = score.elements[i];
         fuzzCheck(note.step >= 1 && note.step <= 36, "a step outside DO2..DO7");
+        fuzzCheck(note.accidental != 4 || note.step == 1, "a double flat above DO2");
         fuzzCheck(note.value >= 1 && note.value <= 8, "a value outside breve..sixty-fourth");
         fuzzCheck(note.dots >= 0 && note.dots <= 2, "more than two dots");
         fuzzCheck(note.rest == 0 || note.rest == -1, "a rest flag the editor does not write");
         fuzzCheck(note.reserved == 0, "a reserved field set");
-        fuzzCheck(note.accidental == 0 || (note.rest == 0 && (note.accidental == 1 || note.accidental == 3)),
-                  "an accidental other than none, sharp or flat");
+        fuzzCheck(note.accidental == 0 ||
+                      (note.rest == 0 && (note.accidental == 1 || note.accidental == 3 || note.accidental == 4)),
+                  "an accidental other than none, sharp, flat or DO2's double flat");
     }
 }
 
@@ -57,8 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ImportedScore score;
     try {
         score = importScore(file, options);
-    } catch (const ImportRefused&) {
-        fuzzCheck(false, "a file refused without --track");
+    } catch (const ImportRefused& refused) {
+        // Without --track only a file without notes is refused.
+        fuzzCheck(std::string_view(refused.what()).substr(0, 8) == "no notes", "a file with notes refused");
+        return 0;
     }
     checkScore(score);
 

@@ -12,7 +12,8 @@ mode="${1:-}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
-build_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux)
+build_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libxml2-dev libzip-dev
+                console-setup-linux)
 test_packages=(libgtest-dev googletest xvfb xdotool x11-apps x11-utils imagemagick midicsv python3-mido timidity
                timgm6mb-soundfont abcmidi groff-base man-db clang libclang-rt-14-dev)
 # The desktop entry, icon and MIME type checks.

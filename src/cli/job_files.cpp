@@ -104,6 +104,13 @@ void checkJobOutput(const ConversionJob& job, const JobInput& input, const Besid
         ::lstat(place.hostPath.c_str(), &info) == 0) {
         throw std::runtime_error(place.name + ": already exists (use -f to replace it)");
     }
+    // The program's own descriptors (/dev/stdout, /dev/fd/N) lead to whatever
+    // the shell opened for it: that is no old score.
+    const bool descriptor = place.hostPath.rfind("/dev/", 0) == 0 || place.hostPath.rfind("/proc/", 0) == 0;
+    if (rules.keepOldNamed && job.output.kind == OutputTarget::Kind::HostPath && place.hostPath != "-" && !descriptor &&
+        ::stat(place.hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        throw std::runtime_error(place.name + ": already exists (use -f to replace it)");
+    }
 }
 
 void writeJobOutput(const ConversionJob& job, const JobInput& input, const BesideOutput& beside, std::string_view bytes,

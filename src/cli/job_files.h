@@ -46,6 +46,9 @@ struct JobOutputRules {
     // An old file beside the input is kept, and the job refused, unless the
     // user asked to replace it (mid2ctv without -f).
     bool keepOldBeside = false;
+    // A file that -o names is kept too, unless the user asked to replace it
+    // (xml2ctv without -f); streams and devices are written as ever.
+    bool keepOldNamed = false;
 };
 
 // The bytes to standard output, to the -o file or stream, or beside the

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "import/key_spelling.h"
+#include "import/place_melody.h"
 #include "import/played_notes.h"
 #include "import/score_lengths.h"
 
@@ -77,42 +78,31 @@ int roundHalfEven(double value) {
     return static_cast<int>(std::nearbyint(value));
 }
 
-// How ctv2mid writes a delta time of v ticks: v when whole, else the odd
-// number of v's pair.
-double converterDelta(double v) {
-    return v == std::floor(v) ? v : 2 * std::floor(v / 2) + 1;
-}
-
 class ScoreWriter {
 public:
-    explicit ScoreWriter(double ticksPerQuarter) : ticksPerQuarter_(ticksPerQuarter) {}
-
-    double grains(double ticks) const { return ticks * kGrainsPerQuarter / ticksPerQuarter_; }
-    double ticks(const ScoreLength& length) const { return length.grains() * ticksPerQuarter_ / kGrainsPerQuarter; }
-
-    void note(const Note& pitch, const ScoreLength& length) {
+    void note(const Note& pitch, const PlacedNote& placed) {
         ++count_;
         if (full())
             return;
         Note note = pitch;
-        note.value = static_cast<int16_t>(length.value);
-        note.dots = static_cast<int16_t>(length.dots);
+        note.value = static_cast<int16_t>(placed.value);
+        note.dots = static_cast<int16_t>(placed.dots);
         note.rest = 0;
         note.reserved = 0;
         lastStep_ = note.step;
         elements_.push_back(note);
     }
 
-    // A rest keeps the step of the note before it, as one entered in the
-    // editor does.
-    void rests(double ticks) {
-        if (grains(ticks) < kSixtyFourthGrains)
+    // A rest keeps the step of the note before it, without its accidental,
+    // as one entered in the editor after that note does; before any note,
+    // DO4.
+    void rests(long long grains) {
+        if (grains < kSixtyFourthGrains)
             return;
-        const long long total = std::llround(grains(ticks));
-        count_ += restCount(total);
+        count_ += restCount(grains);
         if (full())
             return;
-        for (const ScoreLength& length : restLengths(std::min(total, kMostRestGrains))) {
+        for (const ScoreLength& length : restLengths(std::min(grains, kMostRestGrains))) {
             if (full())
                 return;
             Note rest;
@@ -134,11 +124,67 @@ private:
 
     bool full() const { return elements_.size() >= static_cast<std::size_t>(kMaxElements); }
 
-    double ticksPerQuarter_;
     int16_t lastStep_ = kMiddleCStep;
     std::vector<Note> elements_;
     long long count_ = 0;
 };
+
+// "1", "1 and 2", "1, 2 and 3".
+std::string numberList(const std::vector<int>& numbers) {
+    std::string text;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == numbers.size() ? " and " : ", ";
+        text += std::to_string(numbers[i]);
+    }
+    return text;
+}
+
+std::string plural(const std::string& word, std::size_t count) {
+    return count == 1 ? word : word + "s";
+}
+
+// What a file without the notes asked for has instead: "no notes on
+// channel 5; notes are on channels 1 and 2".
+std::string missingNotes(const MidiFile& file, const ImportOptions& options) {
+    std::string asked;
+    if (options.track)
+        asked += " in track " + std::to_string(*options.track);
+    if (options.channel)
+        asked += " on channel " + std::to_string(*options.channel);
+    std::vector<int> tracks;
+    std::vector<int> channels;
+    bool channelUsed[16] = {};
+    for (std::size_t t = 0; t < file.tracks.size(); ++t) {
+        const bool thisTrack = !options.track || static_cast<int>(t) + 1 == *options.track;
+        bool trackHas = false;
+        for (int c = 0; c < 16; ++c) {
+            if (!playedNotes(file.tracks[t], c).empty()) {
+                trackHas = true;
+                if (thisTrack)
+                    channelUsed[c] = true;
+            }
+        }
+        if (trackHas)
+            tracks.push_back(static_cast<int>(t) + 1);
+    }
+    for (int c = 0; c < 16; ++c) {
+        if (channelUsed[c])
+            channels.push_back(c + 1);
+    }
+    if (tracks.empty())
+        return "no notes in the file";
+    std::string where;
+    if (!channels.empty() && (options.channel || channels == std::vector<int>{kPercussionChannel + 1})) {
+        where = options.track ? "; track " + std::to_string(*options.track) + " has notes on " : "; notes are on ";
+        where += plural("channel", channels.size()) + " " + numberList(channels);
+        if (channels == std::vector<int>{kPercussionChannel + 1} && !options.channel)
+            where += " (percussion: --channel 10 takes them)";
+    } else {
+        where = "; notes are in " + plural("track", tracks.size()) + " " + numberList(tracks);
+    }
+    return "no notes" + (asked.empty() ? std::string(" to take") : asked) + where;
+}
 
 }  // namespace
 
@@ -193,74 +239,52 @@ ImportedScore importScore(const MidiFile& file, const ImportOptions& options) {
         }
     }
     if (notes.empty())
-        result.warnings.push_back("no notes to import; the score is empty");
+        throw ImportRefused(missingNotes(file, options));
 
     const double sixtyFourth = ticksPerQuarter / 16;
     const std::vector<PlayedNote> line = highestLine(std::move(notes), std::max<int64_t>(1, std::llround(sixtyFourth)));
     const std::vector<KeyChange> keys = keyChanges(file);
 
     // ctv2mid's gap: in its own files (192 ticks a quarter) exactly tempo/8
-    // ticks, written as it writes them; in others its length in time, with
-    // some slack for how near the parts must add up to a length.
-    const bool converterTicks = file.division == kConverterDivision;
-    const double gap = converterTicks ? fileTempo / 8.0
-                                      : kConverterGapSeconds * 1e6 / static_cast<double>(std::max<int64_t>(micros, 1)) *
-                                            ticksPerQuarter;
-    const double slack = std::max(1.5, ticksPerQuarter / 128);
-    // Whether a note of this length is one ctv2mid shortened to sound for
-    // `sounding` ticks.
-    auto shortenedByConverter = [&](double lengthTicks, double sounding) {
-        if (converterTicks)
-            return lengthTicks > 3 * gap && converterDelta(lengthTicks - gap) == sounding;
-        return lengthTicks > 3 * gap && std::abs(lengthTicks - gap - sounding) <= slack;
-    };
-
-    ScoreWriter score(ticksPerQuarter);
-    const ScoreLength longest{1, 2};  // a double-dotted breve
-    int moved = 0;
-    int cut = 0;
-    int64_t end = file.tracks.empty() ? 0 : file.tracks[chosen].endTick;
-    if (!line.empty()) {
-        end = std::max(end, line.back().off);
-        score.rests(static_cast<double>(line.front().on));
+    // ticks, written as it writes them; in others its length in time.
+    MelodyTiming timing;
+    timing.ticksPerQuarter = ticksPerQuarter;
+    timing.end = file.tracks[chosen].endTick;
+    if (file.division == kConverterDivision) {
+        timing.converterTempo = fileTempo;
+        timing.converterGap = fileTempo / 8.0;
     } else {
-        score.rests(static_cast<double>(end));  // a melody of rests only
+        timing.converterGap =
+            kConverterGapSeconds * 1e6 / static_cast<double>(std::max<int64_t>(micros, 1)) * ticksPerQuarter;
     }
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const PlayedNote& played = line[i];
-        const double sounding = static_cast<double>(played.off - played.on);
-        const double span = static_cast<double>((i + 1 < line.size() ? line[i + 1].on : end) - played.on);
-        const double silence = span - sounding;
+    const PlacedMelody melody = placeMelody(line, timing);
 
-        // Silences shorter than a sixty-fourth belong to the note; a note
-        // that ctv2mid shortened gets its gap back; other silences are rests.
-        double target = sounding;
-        if (silence < sixtyFourth) {
-            target = span;
-        } else if (silence >= gap - slack) {
-            const double whole = sounding + gap;
-            if (shortenedByConverter(score.ticks(nearestLength(score.grains(whole))), sounding))
-                target = whole;
-        }
-        // A note longer than the longest value ends in rests.
-        const ScoreLength length = nearestLength(score.grains(target));
-        if (score.grains(target) > longest.grains() + kSixtyFourthGrains / 2)
-            ++cut;
-
-        const int key = keyInScoreRange(played.key);
-        if (key != played.key)
+    ScoreWriter score;
+    score.rests(melody.leadingRest);
+    int moved = 0;
+    for (const PlacedNote& placed : melody.notes) {
+        const int key = keyInScoreRange(placed.key);
+        if (key != placed.key)
             ++moved;
-        score.note(noteForKey(key, flatsAt(keys, played.on)), length);
-        score.rests(span - score.ticks(length));
+        score.note(noteForKey(key, flatsAt(keys, placed.tick)), placed);
+        score.rests(placed.restsAfter);
     }
 
     if (moved > 0)
-        result.warnings.push_back(std::to_string(moved) + " note(s) outside DO2..DO7 moved by octaves into range");
-    if (cut > 0)
+        result.warnings.push_back(std::to_string(moved) +
+                                  " note(s) outside DO2 double flat..DO7 sharp moved by octaves into range");
+    if (melody.graceNotes > 0)
+        result.warnings.push_back(std::to_string(melody.graceNotes) +
+                                  " grace note(s) shorter than the grid left out, their time given to the note "
+                                  "before");
+    if (melody.longNotes > 0)
         result.warnings.push_back(
-            std::to_string(cut) +
+            std::to_string(melody.longNotes) +
             " note(s) longer than a double-dotted breve shortened to one, the rest kept as rests");
     const std::vector<Note>& elements = score.elements();
+    if (std::none_of(elements.begin(), elements.end(), [](const Note& element) { return element.rest == 0; }))
+        throw ImportRefused("no notes among the first " + std::to_string(kMaxElements) +
+                            " notes and rests: the silence before the first note fills them");
     if (score.count() > kMaxElements)
         result.warnings.push_back(std::to_string(score.count()) + " notes and rests; only the first " +
                                   std::to_string(kMaxElements) + " are kept");

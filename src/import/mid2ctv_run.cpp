@@ -74,18 +74,6 @@ ImportOptions importAsked(const ParsedArguments& arguments) {
     return options;
 }
 
-// Which notes were asked for, to say where none were found.
-std::string notesAsked(const ImportOptions& options) {
-    std::string where;
-    if (options.track) {
-        where += " in track " + std::to_string(*options.track);
-    }
-    if (options.channel) {
-        where += " on channel " + std::to_string(*options.channel);
-    }
-    return where;
-}
-
 void importFile(const ConversionJob& job, const ImportOptions& options, bool force) {
     const JobInput input = locateJobInput(job, dosMidiName);
     const BesideOutput beside = outputBeside(input, job, ".ctv", true);
@@ -100,11 +88,6 @@ void importFile(const ConversionJob& job, const ImportOptions& options, bool for
             throw std::runtime_error("longer than " + std::to_string(kMaxMidiFileBytes) + " bytes");
         }
         score = importScore(readMidiFile(midi.bytes), options);
-        const bool anyNote = std::any_of(score.elements.begin() + 1, score.elements.end(),
-                                         [](const Note& element) { return element.rest == 0; });
-        if (!anyNote) {
-            throw std::runtime_error("no notes to write" + notesAsked(options) + "; no score written");
-        }
     });
     for (const std::string& warning : score.warnings) {
         std::fprintf(stderr, "mid2ctv: %s: warning: %s\n", input.name.c_str(), warning.c_str());

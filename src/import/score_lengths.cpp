@@ -96,6 +96,29 @@ ScoreLength nearestLength(double grains) {
     return best->length;
 }
 
+bool restsAddUpTo(long long grains) {
+    return grains == 0 || grains == 4 || grains == 6 || grains == 7 || grains == 8 || grains >= 10;
+}
+
+ScoreLength lengthWithin(long long span, double wanted) {
+    const Choice* best = nullptr;
+    double bestDistance = 0;
+    for (const Choice& choice : kLengths) {
+        if (choice.grains > span || !restsAddUpTo(span - choice.grains))
+            continue;
+        const double distance = std::abs(choice.grains - wanted);
+        const bool better =
+            best == nullptr || distance < bestDistance ||
+            (distance == bestDistance && (choice.length.dots < best->length.dots ||
+                                          (choice.length.dots == best->length.dots && choice.grains < best->grains)));
+        if (better) {
+            best = &choice;
+            bestDistance = distance;
+        }
+    }
+    return best != nullptr ? best->length : kLengths.back().length;
+}
+
 namespace {
 
 // Long silences: whole double-dotted breves first, then the last stretch of

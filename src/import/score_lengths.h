@@ -27,6 +27,17 @@ ScoreLength nearestLength(double grains);
 // a sixty-fourth.
 std::vector<ScoreLength> restLengths(long long grains);
 
+// Whether rests can add up to exactly this many grains: 0, 4, 6, 7, 8 and
+// everything from 10 on (no rests make 1, 2, 3, 5 or 9).
+bool restsAddUpTo(long long grains);
+
+// The value (with dots) for a note that holds its place for `span` grains,
+// the rest of the span made of rests: of the lengths no longer than the
+// span whose remainder rests can make, the nearest to `wanted`; of two
+// equally near, the one with fewer dots, then the shorter. The span must be
+// at least a sixty-fourth.
+ScoreLength lengthWithin(long long span, double wanted);
+
 // How many rests restLengths gives, without making them (a hostile file's
 // silence can need millions).
 long long restCount(long long grains);

@@ -7,6 +7,7 @@
 #include "cli/job_files.h"
 #include "cli/score_reader.h"
 #include "cli/signature_options.h"
+#include "cli/time_signature.h"
 #include "musicxml/score_to_xml.h"
 
 const char* const kCtv2xmlHelp =
@@ -25,6 +26,8 @@ const char* const kCtv2xmlHelp =
     "                     3/4, 6/8, 2/2, ...\n"
     "      --key=KEY      that key signature, the accidentals written by it:\n"
     "                     C, G, D, F#, Bb, Eb, ... major; Am, Em, C#m, Dm, ... minor\n"
+    "      --pickup=N/D   with --time: the first bar an upbeat of N/D of a whole\n"
+    "                     note (1/4, 3/8, ...), the bars counted after it\n"
     "  -h, --help         print this help and exit\n"
     "      --version      print the version and exit\n"
     "\n"
@@ -38,12 +41,26 @@ std::string dosScoreName(const std::string& word) {
 }
 
 const ConverterCommand& xmlCommand() {
-    static const ConverterCommand command{"ctv2xml", "ctv", {{"time", 0, true}, {"key", 0, true}}, dosScoreName, false};
+    static const ConverterCommand command{
+        "ctv2xml", "ctv", {{"time", 0, true}, {"key", 0, true}, {"pickup", 0, true}}, dosScoreName, false};
     return command;
 }
 
 LayoutOptions layoutAsked(const ParsedArguments& arguments) {
-    return LayoutOptions{timeSignatureOption(arguments), keySignatureOption(arguments)};
+    LayoutOptions layout{timeSignatureOption(arguments), keySignatureOption(arguments), std::nullopt};
+    if (const std::string* text = arguments.last("pickup")) {
+        const std::optional<TimeSignature> length = parseTimeSignature(*text);
+        if (!length)
+            throw UsageError("--pickup: '" + *text + "' is no length N/D (1/4, 3/8, ...)");
+        if (!layout.time)
+            throw UsageError("--pickup needs --time: an upbeat is part of a bar");
+        const int units = measureUnits(*length);
+        if (units >= measureUnits(*layout.time))
+            throw UsageError("--pickup: " + *text + " is not shorter than a bar of " +
+                             std::to_string(layout.time->beats) + "/" + std::to_string(layout.time->beatType));
+        layout.pickupUnits = units;
+    }
+    return layout;
 }
 
 void convertScore(const ConversionJob& job, const LayoutOptions& layout) {

@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "musicxml/beam_groups.h"
+
 namespace {
 
 // Which alteration each letter of each octave has at this point of a
@@ -30,6 +32,9 @@ private:
     std::map<std::pair<char, int>, int> altered_;
 };
 
+// SI of MusicXML's highest octave, 9.
+constexpr int kHighestPlacedStep = 56;
+
 }  // namespace
 
 int measureUnits(const TimeSignature& time) {
@@ -42,10 +47,18 @@ std::vector<Measure> layoutMeasures(std::span<const Note> notes, const LayoutOpt
     MeasureAccidentals accidentals(options.key.value_or(KeySignature{}));
     const int barUnits = options.time ? measureUnits(*options.time) : 0;
     int position = 0;  // units from the start of the current measure
+    // The upbeat is the end of a bar: its measure is full after the pickup.
+    const int pickup = barUnits > 0 && options.pickupUnits ? *options.pickupUnits : 0;
+    if (pickup > 0)
+        position = barUnits - pickup;
 
     for (const Note& note : notes) {
         const bool rest = note.rest != 0;
-        const WrittenPitch pitch = rest ? WrittenPitch{'C', 0, 4} : writtenPitch(note);
+        // A rest stands where its step is: the editor draws it there.
+        const bool placed = rest && note.step >= 1 && note.step <= kHighestPlacedStep;
+        Note place = note;
+        place.accidental = 0;
+        const WrittenPitch pitch = placed ? writtenPitch(place) : rest ? WrittenPitch{'C', 0, 4} : writtenPitch(note);
         int left = noteUnits(note);
         bool first = true;
         while (left > 0) {
@@ -63,6 +76,8 @@ std::vector<Measure> layoutMeasures(std::span<const Note> notes, const LayoutOpt
                 written.rest = rest;
                 written.pitch = pitch;
                 written.length = pieces[i];
+                written.placed = placed;
+                written.restAccidental = rest ? note.accidental : 0;
                 if (!rest) {
                     written.tieFromBefore = !first;
                     written.tieToNext = i + 1 < pieces.size() || left > 0;
@@ -74,5 +89,8 @@ std::vector<Measure> layoutMeasures(std::span<const Note> notes, const LayoutOpt
             }
         }
     }
+    const int beat = beatUnits(options.time);
+    for (std::size_t i = 0; i < measures.size(); ++i)
+        beamMeasure(measures[i], beat, i == 0 && pickup > 0 ? barUnits - pickup : 0);
     return measures;
 }

@@ -55,9 +55,30 @@ void appendTempo(std::string& out, int tempo) {
     out += "      </direction>\n";
 }
 
+const char* beamName(BeamKind kind) {
+    switch (kind) {
+        case BeamKind::Begin:
+            return "begin";
+        case BeamKind::Continue:
+            return "continue";
+        case BeamKind::End:
+            return "end";
+        case BeamKind::ForwardHook:
+            return "forward hook";
+        case BeamKind::BackwardHook:
+            return "backward hook";
+    }
+    return "continue";
+}
+
 void appendNote(std::string& out, const WrittenNote& note, int unit) {
     out += "      <note>\n";
-    if (note.rest) {
+    if (note.rest && note.placed) {
+        out += "        <rest>\n";
+        out += std::string("          <display-step>") + note.pitch.letter + "</display-step>\n";
+        out += "          <display-octave>" + std::to_string(note.pitch.octave) + "</display-octave>\n";
+        out += "        </rest>\n";
+    } else if (note.rest) {
         out += "        <rest/>\n";
     } else {
         out += "        <pitch>\n";
@@ -67,6 +88,9 @@ void appendNote(std::string& out, const WrittenNote& note, int unit) {
         out += "          <octave>" + std::to_string(note.pitch.octave) + "</octave>\n";
         out += "        </pitch>\n";
     }
+    // The accidental a rest carries shows nothing; xml2ctv takes it back.
+    if (note.rest && note.restAccidental != 0)
+        out += "        <?cantova accidental=\"" + std::to_string(note.restAccidental) + "\"?>\n";
     out += "        <duration>" + std::to_string(note.length.units() / unit) + "</duration>\n";
     if (note.tieFromBefore)
         out += "        <tie type=\"stop\"/>\n";
@@ -78,6 +102,9 @@ void appendNote(std::string& out, const WrittenNote& note, int unit) {
         out += "        <dot/>\n";
     if (!note.accidental.empty())
         out += "        <accidental>" + std::string(note.accidental) + "</accidental>\n";
+    for (std::size_t level = 0; level < note.beams.size(); ++level)
+        out +=
+            "        <beam number=\"" + std::to_string(level + 1) + "\">" + beamName(note.beams[level]) + "</beam>\n";
     if (note.tieFromBefore || note.tieToNext) {
         out += "        <notations>\n";
         if (note.tieFromBefore)
@@ -116,8 +143,13 @@ std::string buildMusicXml(const XmlScore& score) {
     out += "    </score-part>\n";
     out += "  </part-list>\n";
     out += "  <part id=\"P1\">\n";
+    // An upbeat is measure 0, implicit: it does not count as a bar.
+    const bool pickup = score.layout.time && score.layout.pickupUnits;
     for (std::size_t i = 0; i < measures.size(); ++i) {
-        out += "    <measure number=\"" + std::to_string(i + 1) + "\">\n";
+        if (pickup && i == 0)
+            out += "    <measure number=\"0\" implicit=\"yes\">\n";
+        else
+            out += "    <measure number=\"" + std::to_string(pickup ? i : i + 1) + "\">\n";
         if (i == 0) {
             appendAttributes(out, score, kUnitsPerQuarter / unit);
             appendTempo(out, score.tempo);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -71,6 +73,105 @@ TEST(ImportScoreTest, TheConvertersFilesComeBackToTheSameFileAtEveryTempo) {
     }
 }
 
+// The ticks ctv2mid gives a value (192 to a quarter) and the ticks it lets
+// the note sound at a tempo: tempo/8 less when more than tempo/4 is left,
+// written as a whole number, the odd one of a pair for a fraction.
+double valueTicks(const Note& n) {
+    const double plain = 1536.0 / (1 << (n.value - 1));
+    return plain + (n.dots >= 1 ? plain / 2 : 0) + (n.dots >= 2 ? plain / 4 : 0);
+}
+
+double soundingTicks(const Note& n, int tempo) {
+    const double sound = valueTicks(n) - tempo / 8.0;
+    if (!(sound > tempo / 4.0))
+        return valueTicks(n);
+    return sound == std::floor(sound) ? sound : 2 * std::floor(sound / 2) + 1;
+}
+
+// Whether a note shortened by ctv2mid sounds as long as a shorter value
+// that it leaves whole: before a rest the MIDI file cannot tell them apart,
+// and mid2ctv reads the shorter value.
+bool soundsLikeAShorterValue(const Note& n, int tempo) {
+    if (soundingTicks(n, tempo) == valueTicks(n))
+        return false;
+    for (int value = 1; value <= 8; ++value) {
+        for (int dots = 0; dots <= 2; ++dots) {
+            const Note other = note(1, value, dots);
+            if (valueTicks(other) == soundingTicks(n, tempo) && soundingTicks(other, tempo) == valueTicks(other))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether a note and the rest after it sound like one longer value that
+// ctv2mid shortened by as much as the rest: mid2ctv reads that value.
+bool readsAsOneNote(const Note& n, const Note& silence, int tempo) {
+    for (int value = 1; value <= 8; ++value) {
+        for (int dots = 0; dots <= 2; ++dots) {
+            const Note other = note(1, value, dots);
+            if (valueTicks(other) == valueTicks(n) + valueTicks(silence) &&
+                soundingTicks(other, tempo) == soundingTicks(n, tempo))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A melody as mid2ctv spells one: white keys natural, black keys sharp,
+// DO2 flat and double flat below DO2, DO7 sharp above SI6; a rest alone,
+// on the step of the note before it (DO4 before the first), and never
+// after a note that sounds like a shorter value.
+std::vector<Note> melodyInImportSpelling(std::mt19937& random, int length, int tempo) {
+    constexpr int kDegree[12] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6};
+    constexpr bool kBlack[12] = {false, true, false, true, false, false, true, false, true, false, true, false};
+    std::uniform_int_distribution<int> key(34, 97);
+    std::uniform_int_distribution<int> value(1, 8);
+    std::uniform_int_distribution<int> dots(0, 2);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::vector<Note> notes;
+    int lastStep = 15;
+    bool lastRest = false;
+    while (static_cast<int>(notes.size()) < length) {
+        const bool restAllowed = notes.empty() || (!lastRest && !soundsLikeAShorterValue(notes.back(), tempo));
+        if (restAllowed && percent(random) < 25) {
+            const Note silence = rest(value(random), dots(random), lastStep);
+            if (notes.empty() || !readsAsOneNote(notes.back(), silence, tempo)) {
+                notes.push_back(silence);
+                lastRest = true;
+                continue;
+            }
+        }
+        const int k = key(random);
+        Note next;
+        if (k < 36) {
+            next = note(1, value(random), dots(random), k == 35 ? 3 : 4);
+        } else if (k >= 96) {
+            next = note(36, value(random), dots(random), k == 97 ? 1 : 0);
+        } else {
+            const int octave = k / 12 - 3;  // 0 for DO2's octave
+            next = note(octave * 7 + kDegree[k % 12] + 1, value(random), dots(random), kBlack[k % 12] ? 1 : 0);
+        }
+        lastStep = next.step;
+        lastRest = false;
+        notes.push_back(next);
+    }
+    return notes;
+}
+
+TEST(ImportScoreTest, MelodiesInItsOwnSpellingComeBackByteForByte) {
+    std::mt19937 random(20261225);
+    for (int round = 0; round < 200; ++round) {
+        const int tempo = 30 + round * 220 / 199;
+        SCOPED_TRACE("round " + std::to_string(round) + ", tempo " + std::to_string(tempo));
+        const std::vector<Note> melody = melodyInImportSpelling(random, 80, tempo);
+        const ImportedScore imported = importBytes(buildMidiImage("X", static_cast<int16_t>(tempo), melody));
+        ASSERT_EQ(notesOf(imported), melody);
+        EXPECT_EQ(imported.elements[0], (Note{0, static_cast<int16_t>(tempo), 0, 0, 0, 1}));
+        EXPECT_EQ(imported.warnings, std::vector<std::string>{});
+    }
+}
+
 TEST(ImportScoreTest, TheConvertersGapsVanishAndRestsAndDotsComeBack) {
     // At 120 ctv2mid's gap (15 ticks) is longer than a sixty-fourth (12).
     for (const int tempo : {60, 90, 96, 100, 120, 250}) {
@@ -90,18 +191,44 @@ TEST(ImportScoreTest, TheConvertersGapsVanishAndRestsAndDotsComeBack) {
     }
 }
 
-TEST(ImportScoreTest, RestsOnlyAndNothingAtAll) {
-    ImportedScore imported;
-    EXPECT_EQ(convertedAgain(120, {rest(1, 2), rest(4), rest(8, 2)}, &imported),
-              buildMidiImage("X", 120, std::vector<Note>{rest(1, 2), rest(4), rest(8, 2)}));
-    EXPECT_EQ(imported.warnings, std::vector<std::string>{"no notes to import; the score is empty"});
-
-    const ImportedScore empty = importBytes(buildMidiImage("X", 90, {}));
-    EXPECT_EQ(empty.elements, std::vector<Note>{(Note{0, 90, 0, 0, 0, 1})});
+TEST(ImportScoreTest, AFileWithoutTheNotesAskedForSaysWhereTheNotesAre) {
+    // Track 1 tempo, track 2 two notes on channel 1, track 3 one note on
+    // channel 2 and one on the percussion channel 10.
+    const std::string bytes = headerChunk(1, 3, 96) + trackChunk("00 FF 51 03 07 A1 20") +
+                              trackChunk("00 90 3C 40 60 80 3C 40 00 90 3E 40 60 80 3E 40") +
+                              trackChunk("00 91 40 40 60 81 40 40 00 99 24 40 60 89 24 40");
+    const std::string drumsOnly = singleTrackFile("00 99 24 40 60 89 24 40");
+    struct Case {
+        std::string bytes;
+        std::optional<int> track;
+        std::optional<int> channel;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {buildMidiImage("X", 120, std::vector<Note>{rest(1, 2), rest(4)}), {}, {}, "no notes in the file"},
+        {buildMidiImage("X", 90, {}), {}, {}, "no notes in the file"},
+        {bytes, {}, 5, "no notes on channel 5; notes are on channels 1, 2 and 10"},
+        {bytes, 1, {}, "no notes in track 1; notes are in tracks 2 and 3"},
+        {bytes, 2, 2, "no notes in track 2 on channel 2; track 2 has notes on channel 1"},
+        {drumsOnly, {}, {}, "no notes to take; notes are on channel 10 (percussion: --channel 10 takes them)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ImportOptions options;
+        options.track = c.track;
+        options.channel = c.channel;
+        try {
+            importBytes(c.bytes, options);
+            ADD_FAILURE() << "imported";
+        } catch (const ImportRefused& refused) {
+            EXPECT_EQ(std::string(refused.what()), c.message);
+        }
+    }
 }
 
 TEST(ImportScoreTest, BlackKeysAreSharpsOrFlatsAsTheKeySignatureSays) {
-    for (int key = kLowestScoreKey; key <= kHighestScoreKey; ++key) {
+    // DO2..SI6; the keys past them have one spelling each.
+    for (int key = 36; key <= 95; ++key) {
         for (const bool flats : {false, true}) {
             const Note spelled = noteForKey(key, flats);
             SCOPED_TRACE(std::to_string(key) + (flats ? " flats" : " sharps"));
@@ -111,6 +238,16 @@ TEST(ImportScoreTest, BlackKeysAreSharpsOrFlatsAsTheKeySignatureSays) {
             const int semitone = key % 12;
             const bool black = semitone == 1 || semitone == 3 || semitone == 6 || semitone == 8 || semitone == 10;
             EXPECT_EQ(spelled.accidental, black ? (flats ? 3 : 1) : 0);
+        }
+    }
+    const struct {
+        int key;
+        Note spelled;
+    } edges[] = {{34, note(1, 0, 0, 4)}, {35, note(1, 0, 0, 3)}, {96, note(36, 0)}, {97, note(36, 0, 0, 1)}};
+    for (const auto& edge : edges) {
+        for (const bool flats : {false, true}) {
+            EXPECT_EQ(noteForKey(edge.key, flats), edge.spelled) << edge.key;
+            EXPECT_EQ(pitchIndex(edge.spelled) + 24, edge.key);
         }
     }
     // From the key signature with flats on (E flat major), black keys are
@@ -126,9 +263,10 @@ TEST(ImportScoreTest, NotesOutsideTheRangeMoveByOctavesWithAWarning) {
     const ImportedScore score = importBytes(singleTrackFile(
         "00 90 18 40 60 80 18 40  00 90 7F 40 60 80 7F 40  00 90 61 40 60 80 61 40  00 90 24 40 60 80 24 40"
         "  00 90 60 40 60 80 60 40"));
-    const std::vector<Note> expected = {note(1, 5), note(33, 5), note(29, 5, 0, 1), note(1, 5), note(36, 5)};
-    EXPECT_EQ(notesOf(score), expected);  // C0 to C2, G9 to G6, C#7 to C#6; C2 and C7 stay
-    EXPECT_EQ(score.warnings, std::vector<std::string>{"3 note(s) outside DO2..DO7 moved by octaves into range"});
+    const std::vector<Note> expected = {note(1, 5), note(33, 5), note(36, 5, 0, 1), note(1, 5), note(36, 5)};
+    EXPECT_EQ(notesOf(score), expected);  // C0 to C2, G9 to G6; C#7, C2 and C7 stay
+    EXPECT_EQ(score.warnings,
+              std::vector<std::string>{"2 note(s) outside DO2 double flat..DO7 sharp moved by octaves into range"});
 }
 
 TEST(ImportScoreTest, TheFirstTempoClampedToTheEditorsRange) {
@@ -182,10 +320,6 @@ TEST(ImportScoreTest, TheTrackWithTheMostNotesOrTheOneAskedFor) {
     ImportOptions drums;
     drums.channel = 10;
     EXPECT_EQ(notesOf(importBytes(bytes, drums)), (std::vector<Note>(4, note(1, 4))));
-    ImportOptions tempoTrack;
-    tempoTrack.track = 1;
-    EXPECT_EQ(importBytes(bytes, tempoTrack).warnings,
-              std::vector<std::string>{"no notes to import; the score is empty"});
     ImportOptions missing;
     missing.track = 4;
     try {
@@ -275,6 +409,15 @@ TEST(ImportScoreTest, MoreThanFourThousandNotesAreCutWithAWarning) {
     EXPECT_EQ(silent.elements[1], note(15, 4));
     EXPECT_EQ(silent.elements[2], rest(1, 2));
     EXPECT_EQ(silent.elements[4000], rest(1, 2));
+
+    // A silence that fills the score before the first note leaves no note.
+    try {
+        importBytes(headerChunk(0, 1, 1) + trackChunk("FF FF FF 7F 90 3E 40 01 80 3E 40"));
+        ADD_FAILURE() << "imported";
+    } catch (const ImportRefused& refused) {
+        EXPECT_EQ(std::string(refused.what()),
+                  "no notes among the first 4000 notes and rests: the silence before the first note fills them");
+    }
 }
 
 }  // namespace

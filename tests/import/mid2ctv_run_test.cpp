@@ -108,7 +108,7 @@ TEST(Mid2ctvRunTest, WarningsAreShownAndTheScoreStillWritten) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err,
               "mid2ctv: fast: warning: tempo 1000 beats a minute is outside 30..250; the score has 250\n"
-              "mid2ctv: fast: warning: 1 note(s) outside DO2..DO7 moved by octaves into range\n");
+              "mid2ctv: fast: warning: 1 note(s) outside DO2 double flat..DO7 sharp moved by octaves into range\n");
     EXPECT_EQ(readHostFile("fast.ctv"), record({0, 250, 0, 0, 0, 1}) + record({33, 5, 0, 0, 0, 0}));
 }
 
@@ -155,12 +155,12 @@ TEST(Mid2ctvRunTest, AnOldScoreIsKeptUnlessAskedAndNoNotesWriteNothing) {
          "SONG.CTV SONG.MID"},
         {{"-f", "--channel=5", "SONG.MID"},
          1,
-         "mid2ctv: SONG.MID: no notes to write on channel 5; no score written\n",
+         "mid2ctv: SONG.MID: no notes on channel 5; notes are on channel 1\n",
          old,
          "SONG.CTV SONG.MID"},
         {{"--channel=5", "-o", "new.ctv", "SONG.MID"},
          1,
-         "mid2ctv: SONG.MID: no notes to write on channel 5; no score written\n",
+         "mid2ctv: SONG.MID: no notes on channel 5; notes are on channel 1\n",
          old,
          "SONG.CTV SONG.MID"},
     };
@@ -189,8 +189,11 @@ TEST(Mid2ctvRunTest, HelpVersionAndUsageErrors) {
     EXPECT_EQ(run({"/?"}).out, kMid2ctvHelp);
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "mid2ctv (Cantova) 1.0\n"
-              "Copyright The Cantova developers.\nLicense GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\nThis is free software: you are free to change and redistribute it.\nThere is NO WARRANTY, to the extent permitted by law.\n");
+    EXPECT_EQ(version.out,
+              "mid2ctv (Cantova) 1.0\n"
+              "Copyright The Cantova developers.\nLicense GPL-3.0-or-later: GNU GPL version 3 or later "
+              "<https://gnu.org/licenses/gpl.html>.\nThis is free software: you are free to change and redistribute "
+              "it.\nThere is NO WARRANTY, to the extent permitted by law.\n");
     struct Case {
         std::vector<std::string> words;
         std::string message;

@@ -105,7 +105,11 @@ TEST(ScoreToXmlTest, TheDocumentCarriesClefTempoAndTheNotesLengths) {
     EXPECT_NE(xml.find("<duration>256</duration>"), std::string::npos);
     EXPECT_NE(xml.find("<alter>-2</alter>"), std::string::npos);
     EXPECT_NE(xml.find("<accidental>flat-flat</accidental>"), std::string::npos);
-    EXPECT_EQ(count(xml, "<rest/>"), 1);
+    // The rest stands where its step, SOL3, is.
+    EXPECT_NE(
+        xml.find("<rest>\n          <display-step>G</display-step>\n          <display-octave>3</display-octave>\n"
+                 "        </rest>"),
+        std::string::npos);
     EXPECT_EQ(count(xml, "<dot/>"), 1);
     // No time signature: one measure and no bar lines.
     EXPECT_EQ(count(xml, "<measure "), 1);
@@ -218,8 +222,11 @@ TEST(Ctv2xmlRunTest, HelpVersionAndUsageErrors) {
     EXPECT_EQ(run({"/?"}).out, kCtv2xmlHelp);
     const Outcome version = run({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "ctv2xml (Cantova) 1.0\n"
-              "Copyright The Cantova developers.\nLicense GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\nThis is free software: you are free to change and redistribute it.\nThere is NO WARRANTY, to the extent permitted by law.\n");
+    EXPECT_EQ(version.out,
+              "ctv2xml (Cantova) 1.0\n"
+              "Copyright The Cantova developers.\nLicense GPL-3.0-or-later: GNU GPL version 3 or later "
+              "<https://gnu.org/licenses/gpl.html>.\nThis is free software: you are free to change and redistribute "
+              "it.\nThere is NO WARRANTY, to the extent permitted by law.\n");
 
     struct Case {
         std::vector<std::string> words;
@@ -232,6 +239,9 @@ TEST(Ctv2xmlRunTest, HelpVersionAndUsageErrors) {
         {{"a.ctv", "--time"}, "option '--time' requires an argument"},
         {{"-o", "x", "a.ctv", "b.ctv"}, "-o names the output of one score, and 2 are given"},
         {{"--frobnicate", "a.ctv"}, "unrecognized option '--frobnicate'"},
+        {{"--pickup", "1/4", "a.ctv"}, "--pickup needs --time: an upbeat is part of a bar"},
+        {{"--time", "3/4", "--pickup", "3/4", "a.ctv"}, "--pickup: 3/4 is not shorter than a bar of 3/4"},
+        {{"--time", "3/4", "--pickup=x", "a.ctv"}, "--pickup: 'x' is no length N/D (1/4, 3/8, ...)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

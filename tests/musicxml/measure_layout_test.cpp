@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,67 @@ TEST(MeasureLayoutTest, BarsWithoutAKeyFollowCMajorAndAKeyWithoutBarsIsOneMeasur
     keyOnly.key = parseKeySignature("D");
     const std::vector<std::string> oneMeasure = {"1: F1/4 128", "1: F0/4 128 natural", "1: F0/4 128", "1: F0/4 128"};
     EXPECT_EQ(describe(layoutMeasures(notes, keyOnly)), oneMeasure);
+}
+
+// The beams of each measure, one word per written note: "-" outside a
+// beam, else its levels (b begin, c continue, e end, f and k the forward
+// and backward hooks).
+std::vector<std::string> beamsOf(const std::vector<Measure>& measures) {
+    std::vector<std::string> lines;
+    for (const Measure& measure : measures) {
+        std::string line;
+        for (const WrittenNote& w : measure) {
+            std::string word;
+            for (const BeamKind kind : w.beams)
+                word += "bcefk"[static_cast<int>(kind)];
+            line += (line.empty() ? "" : " ") + (word.empty() ? "-" : word);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(MeasureLayoutTest, EighthsAndShorterAreBeamedByBeat) {
+    struct Case {
+        std::string name;
+        std::optional<TimeSignature> time;
+        std::optional<int> pickup;
+        std::vector<Note> notes;
+        std::vector<std::string> beams;
+    };
+    const Note e = note(15, 5);
+    const Note s = note(16, 6);
+    const std::vector<Case> cases = {
+        {"pairs of eighths in 2/4", TimeSignature{2, 4}, {}, {e, e, e, e}, {"b e b e"}},
+        {"a dotted eighth and a sixteenth, a lone eighth after a rest",
+         TimeSignature{3, 4},
+         {},
+         {note(15, 5, 1), s, rest(5), e, s, s, s, s},
+         {"b ek - - bb cc cc ee"}},
+        {"three eighths a dotted quarter in 6/8", TimeSignature{6, 8}, {}, {e, e, e, e, e, e}, {"b c e b c e"}},
+        {"a quarter breaks nothing; an eighth across the beat is alone",
+         TimeSignature{4, 4},
+         {},
+         {note(15, 4), s, e, e, e, e, s},
+         {"- bf e - - - -"}},
+        {"an upbeat of an eighth is the last eighth of its beat",
+         TimeSignature{3, 4},
+         1 * 64,
+         {e, e, e, s, s},
+         {"-", "b e bb ee"}},
+        {"without a time signature the beat is a quarter",
+         {},
+         {},
+         {e, e, note(15, 7), note(15, 7), s},
+         {"b e bbb cce ee"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutOptions options;
+        options.time = c.time;
+        options.pickupUnits = c.pickup;
+        EXPECT_EQ(beamsOf(layoutMeasures(c.notes, options)), c.beams);
+    }
 }
 
 }  // namespace

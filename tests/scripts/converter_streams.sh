@@ -1,6 +1,6 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The four converters on streams and special outputs: "-" as input and as
+# The five converters on streams and special outputs: "-" as input and as
 # output, a FIFO and process substitution named as given (read as cat reads
 # them), a FIFO reached through a DOS or completed name (refused at once),
 # -o /dev/stdout, /dev/null, /dev/full and a FIFO written directly, binary
@@ -27,12 +27,13 @@ cd "$work" || exit 1
 mkdir in ref
 make_score in/SONG.CTV 120 15:4 20:3 r:4 22:4:1 || fail "no score"
 "$ctv2mid" -o in/SONG.MID in/SONG.CTV || fail "no MIDI file"
+"$build/app/ctv2xml" -o in/SONG.XML in/SONG.CTV || fail "no MusicXML file"
 chmod -R a+rX in
 
 # The programs: name, input, extension of the output beside it, and
 # whether the output is binary.
 programs=("ctv2mid SONG.CTV MID binary" "ctv2xml SONG.CTV musicxml text" "ctv2wav SONG.CTV wav binary"
-    "mid2ctv SONG.MID CTV binary")
+    "mid2ctv SONG.MID CTV binary" "xml2ctv SONG.XML CTV binary")
 
 # names_dropped KIND FILE: the bytes with the names a file carries taken
 # out: the MIDI track name (and the track length it counts in), the
@@ -99,13 +100,18 @@ for entry in "${programs[@]}"; do
     rm -f out.?
 
     # A FIFO reached through a DOS name or a completed name: refused at once.
+    # (xml2ctv completes a path with .musicxml, a DOS name with .XML.)
     dir=$(mktemp -d "$work/dos_XXXXXX")
+    completed=${input##*.}
+    [ "$program" != xml2ctv ] || completed=musicxml
     mkfifo "$dir/PIPE.${input##*.}"
+    [ -e "$dir/PIPE.$completed" ] || mkfifo "$dir/PIPE.$completed"
     (cd "$dir" && expect 1 "$program: pipe: Not a file (a FIFO)" "$program pipe (a DOS name)" timeout 10 "$p" pipe) ||
         exit 1
     (cd "$dir" && expect 1 "$program: ./PIPE: Not a file (a FIFO)" "$program ./PIPE (completed)" \
         timeout 10 "$p" ./PIPE) || exit 1
-    [ "$(listing "$dir")" == "PIPE.${input##*.} " ] || fail "$program: a refused FIFO left $(listing "$dir")"
+    want=$( (echo "PIPE.${input##*.}"; echo "PIPE.$completed") | sort -u | tr '\n' ' ')
+    [ "$(listing "$dir")" == "$want" ] || fail "$program: a refused FIFO left $(listing "$dir")"
     rm -rf "$dir"
 
     # -o a FIFO: written directly, never replaced by a file.
@@ -141,7 +147,7 @@ for entry in "${programs[@]}"; do
         [ "$status" == 1 ] && [ "$(cat "$work/err")" == "$program: standard output: No space left on device" ] ||
             fail "$program $option >/dev/full: status $status, '$(cat "$work/err")'"
     done
-    [ "$(listing in)" == "SONG.CTV SONG.MID " ] || fail "$program: the inputs' folder now holds $(listing in)"
+    [ "$(listing in)" == "SONG.CTV SONG.MID SONG.XML " ] || fail "$program: the inputs' folder now holds $(listing in)"
 
     # A write that fails part way leaves nothing in the file behind
     # standard output.
@@ -177,7 +183,7 @@ for entry in "${programs[@]}"; do
     ln -s "$work/victim/file" "$out"
     chown -h $other:$other "$out"
     trap_message="$program: $out: a symbolic link of another user in a shared folder: not followed, so its target is left alone"
-    if [ "$program" == mid2ctv ]; then
+    if [ "$program" == mid2ctv ] || [ "$program" == xml2ctv ]; then
         # Without -f any old score is kept; with it, still not through a trap.
         expect 1 "$program: $out: already exists (use -f to replace it)" "$program beside a trap" \
             as_nobody "$p" "shared/$input"
@@ -187,12 +193,19 @@ for entry in "${programs[@]}"; do
     fi
     trap_message=${trap_message/$out/shared/x}
     ln -s "$work/victim/file" shared/x && chown -h $other:$other shared/x
-    expect 1 "$trap_message" "$program -o a trap" as_nobody "$p" -o shared/x "shared/$input"
+    # xml2ctv keeps a file that -o names, too, unless -f.
+    force=()
+    if [ "$program" == xml2ctv ]; then
+        expect 1 "$program: shared/x: already exists (use -f to replace it)" "$program -o an old file" \
+            as_nobody "$p" -o shared/x "shared/$input"
+        force=(-f)
+    fi
+    expect 1 "$trap_message" "$program -o a trap" as_nobody "$p" "${force[@]}" -o shared/x "shared/$input"
     [ "$(cat victim/file)" == precious ] || fail "$program: the trap's target was written"
     [ -L "$out" ] && [ -L shared/x ] || fail "$program: a trap link was replaced"
     chown -h $nobody:$nobody shared/x
-    expect 0 "" "$program -o the user's own link" as_nobody "$p" -o shared/x "shared/$input"
+    expect 0 "" "$program -o the user's own link" as_nobody "$p" "${force[@]}" -o shared/x "shared/$input"
     cmp -s victim/file "$ref" || fail "$program: the user's own link was not followed to its target"
     rm -rf shared victim
 done
-echo "PASS: the four converters on streams, devices, terminals and shared folders"
+echo "PASS: the five converters on streams, devices, terminals and shared folders"

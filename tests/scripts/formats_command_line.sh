@@ -66,8 +66,8 @@ for option in -o, --output=FILE --track=N --channel=N --help --version; do
     grep -q -- "$option" "$work/expected/mid-help" || fail "mid2ctv's help says nothing of $option"
 done
 
-# One help layout and one version line for the four converters.
-for program in ctv2mid ctv2xml ctv2wav mid2ctv; do
+# One help layout and one version line for the five converters.
+for program in ctv2mid ctv2xml ctv2wav mid2ctv xml2ctv; do
     "$build/app/$program" --help >"$work/help" || fail "$program --help failed"
     head -1 "$work/help" | grep -qE "^Usage: $program \[OPTION\]\.\.\. [A-Z]+\.\.\.\$" ||
         fail "$program's help begins '$(head -1 "$work/help")'"

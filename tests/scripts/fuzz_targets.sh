@@ -21,7 +21,7 @@ fi
 CC=clang CXX=clang++ cmake -S "$source_dir" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCANTOVA_FUZZ=ON -DCANTOVA_TESTS=OFF -DCANTOVA_BENCH=OFF -DCANTOVA_WERROR=ON >/dev/null
 cmake --build "$fuzz_build" -j"$jobs" --target fuzz_load_score fuzz_convert >/dev/null
-cmake --build "$fuzz_build" -j"$jobs" --target fuzz_midi_import >/dev/null
+cmake --build "$fuzz_build" -j"$jobs" --target fuzz_midi_import fuzz_musicxml_import >/dev/null
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -41,7 +41,7 @@ run_target() {
 }
 
 targets=(load_score convert)
-targets+=(midi_import)
+targets+=(midi_import musicxml_import)
 for target in "${targets[@]}"; do
     run_target "$target" &
 done

@@ -120,14 +120,14 @@ done
 # bash completion under each program's name: options, and the files of the
 # kind each program reads.
 completions=$data/bash-completion/completions
-for program in cantova ctv2mid ctv2xml ctv2wav mid2ctv; do
+for program in cantova ctv2mid ctv2xml ctv2wav mid2ctv xml2ctv; do
     [ -e "$completions/$program" ] || fail "no bash completion for $program"
     if [ "$program" != cantova ]; then
         [ "$(readlink "$completions/$program")" = cantova ] || fail "$completions/$program is no relative link to cantova"
     fi
 done
 mkdir -p "$work/complete/dir"
-touch "$work/complete/"{a.ctv,b.CTV,c.mid,d.MIDI,e.txt,f.xml}
+touch "$work/complete/"{a.ctv,b.CTV,c.mid,d.MIDI,e.txt,f.xml,g.mxl,h.musicxml}
 # complete PROGRAM WORD: what bash completes WORD to after PROGRAM, sorted.
 complete_words() {
     (cd "$work/complete" && bash --norc --noprofile -c '
@@ -137,7 +137,8 @@ complete_words() {
         printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' _ "$completions/$1" "$1" "$2")
 }
 for c in "cantova::a.ctv b.CTV dir " "ctv2mid::a.ctv b.CTV dir " "ctv2wav::a.ctv b.CTV dir " \
-    "mid2ctv::c.mid d.MIDI dir " "ctv2xml:--ou:--output " "mid2ctv:--f:--force " "cantova:--no:--no-mouse "; do
+    "mid2ctv::c.mid d.MIDI dir " "xml2ctv::dir f.xml g.mxl h.musicxml " "ctv2xml:--pi:--pickup " \
+    "xml2ctv:--vo:--voice " "ctv2xml:--ou:--output " "mid2ctv:--f:--force " "cantova:--no:--no-mouse "; do
     program=${c%%:*} rest=${c#*:} word=${rest%%:*} want=${rest#*:}
     got=$(complete_words "$program" "$word")
     [ "$got" = "$want" ] || fail "bash completes '$program $word' to '$got', not '$want'"

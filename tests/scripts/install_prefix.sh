@@ -67,7 +67,7 @@ else
 fi
 # The MusicXML writer, the MIDI importer and the sound file writer, with
 # their pages.
-for program in ctv2xml mid2ctv ctv2wav; do
+for program in ctv2xml mid2ctv xml2ctv ctv2wav; do
     [ -x "$prefix/$bindir/$program" ] || fail "no executable $bindir/$program under the prefix"
     "$prefix/$bindir/$program" --version | grep -q "^$program (Cantova) " || fail "the installed $program gives no version"
     file=$(installed "man/man1/$program.1")

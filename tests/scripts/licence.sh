@@ -23,7 +23,7 @@ done < <(git ls-files -- '*.cpp' '*.h' '*.c' '*.mjs' '*.js' '*.css' '*.sh' '*.ba
     '*.desktop' '*.1' '*CMakeLists.txt' '.ci/run' 2>/dev/null)
 ((${#missing[@]} == 0)) || fail "no SPDX licence line in ${missing[*]}"
 
-for program in cantova ctv2mid ctv2xml ctv2wav mid2ctv; do
+for program in cantova ctv2mid ctv2xml ctv2wav mid2ctv xml2ctv; do
     text=$("$build/app/$program" --version) || fail "$program --version failed"
     grep -qx "Copyright The Cantova developers." <<<"$text" || fail "$program --version names no copyright holder"
     grep -q "^License GPL-3.0-or-later: GNU GPL version 3 or later" <<<"$text" || fail "$program --version names no licence"

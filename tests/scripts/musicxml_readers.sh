@@ -98,6 +98,42 @@ check TIED.CTV TIED.bars.musicxml --ours --bars || fail "TIED.bars.musicxml is n
 musescore TIED.bars.musicxml TIED.bars.back.musicxml
 check TIED.CTV TIED.bars.back.musicxml --bars || fail "MuseScore does not read TIED.bars.musicxml as the score"
 
+# An upbeat and beams: GREENSLV barred from its upbeat has no note across a
+# bar line; a melody of eighths, sixteenths and thirty-seconds in 4/4 after
+# an upbeat of an eighth is beamed by quarter, and MuseScore reads back the
+# pickup as an implicit measure 0 and the same beams.
+"$ctv2xml" --time 3/4 --key Am --pickup 1/4 -o GREENSLV.pickup.musicxml GREENSLV.CTV || fail "ctv2xml --pickup failed"
+! grep -q "<tie " GREENSLV.pickup.musicxml || fail "GREENSLV barred from its upbeat still has ties"
+make_score BEAMS.CTV 100 19:5 15:5 16:5 17:5 18:5 19:6 20:6 21:6 22:6 21:5:1 20:6 r:5 18:5 17:6 16:6 15:5 16:4 \
+    17:7 18:7 19:6:1 20:5
+"$ctv2xml" --time 4/4 --pickup 1/8 -o BEAMS.musicxml BEAMS.CTV || fail "ctv2xml --pickup 1/8 failed"
+musescore BEAMS.musicxml BEAMS.back.musicxml
+beams() {
+    "$python" - "$1" <<'PY'
+import sys
+import xml.etree.ElementTree as ET
+for measure in ET.parse(sys.argv[1]).getroot().iter("measure"):
+    notes = []
+    for note in measure.iter("note"):
+        beams = ",".join(beam.text for beam in note.findall("beam"))
+        notes.append(("rest " if note.find("rest") is not None else "") + note.findtext("type") +
+                     (" " + beams if beams else ""))
+    print(measure.get("number"), measure.get("implicit", ""), "; ".join(notes))
+PY
+}
+expected="0 yes eighth
+1  eighth begin; eighth end; eighth begin; eighth end; 16th begin,begin; 16th continue,continue; \
+16th continue,continue; 16th end,end; eighth begin; 16th end,backward hook
+2  rest eighth; eighth; 16th begin,begin; 16th continue,end; eighth end; quarter; 32nd begin,begin,begin; \
+32nd continue,continue,end; 16th continue,continue; 16th end,end
+3  32nd"
+[ "$(beams BEAMS.musicxml)" == "$expected" ] || fail "ctv2xml's beams: $(beams BEAMS.musicxml)"
+[ "$(beams BEAMS.back.musicxml)" == "$expected" ] || fail "MuseScore reads other beams: $(beams BEAMS.back.musicxml)"
+[ "$(grep -c '<measure number="0" implicit="yes"' GREENSLV.pickup.musicxml)" == 1 ] || fail "no implicit measure 0"
+musescore GREENSLV.pickup.musicxml GREENSLV.pickup.back.musicxml
+grep -q '<measure number="0" implicit="yes"' GREENSLV.pickup.back.musicxml || fail "MuseScore reads no pickup"
+check GREENSLV.CTV GREENSLV.pickup.back.musicxml --bars || fail "MuseScore does not read the pickup's notes"
+
 # LilyPond: the examples, one table and the tied table, side by side.
 engrave() {
     local file=$1 stem=${1%.musicxml}
@@ -111,7 +147,7 @@ engrave() {
 }
 pids=()
 for file in FRAMARTI.musicxml INNOGIOI.musicxml DIRAIJE.musicxml GREENSLV.musicxml FULL.musicxml \
-    TIED.bars.musicxml GREENSLV.bars.musicxml; do
+    TIED.bars.musicxml GREENSLV.bars.musicxml GREENSLV.pickup.musicxml BEAMS.musicxml; do
     engrave "$file" >"$file.engrave" 2>&1 &
     pids+=($!)
 done
