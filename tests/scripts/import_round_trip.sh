@@ -88,7 +88,10 @@ done
 # MuseScore's MIDI files of the examples.
 for name in "${names[@]}"; do
     "$ctv2xml" "$name.CTV" || fail "ctv2xml $name.CTV failed"
-    mscore3 -o "$name.musescore.mid" "$name.musicxml" >mscore.log 2>&1 || fail "MuseScore: $(tail -3 mscore.log)"
+    # MuseScore 3 may abort on its first start with new settings: once more.
+    mscore3 -o "$name.musescore.mid" "$name.musicxml" >mscore.log 2>&1 ||
+        { [ $? -gt 128 ] && mscore3 -o "$name.musescore.mid" "$name.musicxml" >mscore.log 2>&1; } ||
+        fail "MuseScore: $(tail -3 mscore.log)"
     "$mid2ctv" -o MS.CTV "$name.musescore.mid" 2>mid2ctv.err || fail "mid2ctv $name.musescore.mid: $(cat mid2ctv.err)"
     # MuseScore's file ends with the last note: the rests after it are gone.
     "$python" "$scripts/import_check.py" "$name.CTV" MS.CTV --no-trailing-rests ||

@@ -27,8 +27,16 @@ mkdir -p run && chmod 700 run
 
 # musescore IN OUT: MuseScore's import of IN written back as OUT; any
 # complaint about the file fails the test.
+# MuseScore 3 may abort on its first start with a new settings folder; a
+# crash (a status over 128) is tried once more, a refusal is not.
 musescore() {
-    mscore3 -o "$2" "$1" >"$2.log" 2>&1 || fail "MuseScore cannot convert $1: $(tail -3 "$2.log")"
+    local status=0
+    mscore3 -o "$2" "$1" >"$2.log" 2>&1 || status=$?
+    if [ "$status" -gt 128 ]; then
+        status=0
+        mscore3 -o "$2" "$1" >"$2.log" 2>&1 || status=$?
+    fi
+    [ "$status" = 0 ] || fail "MuseScore cannot convert $1: $(tail -3 "$2.log")"
     if grep -E -i "not a valid|error|fail" "$2.log"; then
         fail "MuseScore complains about $1"
     fi
