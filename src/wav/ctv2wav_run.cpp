@@ -23,12 +23,12 @@ const char* const kCtv2wavHelp =
     "output. A melody longer than a WAV file can hold (about 12 hours 25 minutes)\n"
     "is refused as WAV, with nothing written; FLAC holds any melody.\n"
     "\n"
-    "  -o, --output=FILE    write the sound to FILE, or to standard output for \"-\"\n"
-    "                       (one SCORE only); a FILE ending in .flac is FLAC\n"
-    "      --format=FORMAT  wav or flac, whatever the output's name (default: wav,\n"
-    "                       or flac for an output named *.flac)\n"
-    "  -h, --help           print this help and exit\n"
-    "      --version        print the version and exit\n"
+    "  -o, --output=FILE  write the sound to FILE, or to standard output for \"-\"\n"
+    "                     (one SCORE only); a FILE named *.flac gets FLAC\n"
+    "      --format=FMT   wav or flac, whatever the names (default: wav, or flac\n"
+    "                     for -o *.flac)\n"
+    "  -h, --help         print this help and exit\n"
+    "      --version      print the version and exit\n"
     "\n"
     "Exit status: 0 when every score was written, 1 when any failed, 2 for a\n"
     "wrong command line.\n";
@@ -78,18 +78,18 @@ void convertScore(const ConversionJob& job, std::optional<SoundFormat> chosen) {
 }  // namespace
 
 int runCtv2wav(const std::vector<std::string>& arguments) {
-    return runConverterCommand(
-        wavCommand(), kCtv2wavHelp, arguments, [](const ParsedArguments& parsed) -> JobConverter {
-            std::optional<SoundFormat> format;
-            if (const std::string* word = parsed.last("format")) {
-                if (*word == "wav") {
-                    format = SoundFormat::Wav;
-                } else if (*word == "flac") {
-                    format = SoundFormat::Flac;
-                } else {
-                    throw UsageError("unknown format '" + *word + "' (wav or flac)");
-                }
-            }
-            return [format](const ConversionJob& job) { convertScore(job, format); };
-        });
+    return runConverterCommand(wavCommand(), kCtv2wavHelp, arguments,
+                               [](const ParsedArguments& parsed) -> JobConverter {
+                                   std::optional<SoundFormat> format;
+                                   if (const std::string* word = parsed.last("format")) {
+                                       if (*word == "wav") {
+                                           format = SoundFormat::Wav;
+                                       } else if (*word == "flac") {
+                                           format = SoundFormat::Flac;
+                                       } else {
+                                           throw UsageError("unknown format '" + *word + "' (wav or flac)");
+                                       }
+                                   }
+                                   return [format](const ConversionJob& job) { convertScore(job, format); };
+                               });
 }

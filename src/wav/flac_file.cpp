@@ -21,8 +21,7 @@ FLAC__StreamEncoder* encoderOf(void* encoder) {
 
 struct FlacCallbacks {
     static FLAC__StreamEncoderWriteStatus write(const FLAC__StreamEncoder* /*encoder*/, const FLAC__byte bytes[],
-                                                size_t count, uint32_t /*samples*/, uint32_t /*frame*/,
-                                                void* self) {
+                                                size_t count, uint32_t /*samples*/, uint32_t /*frame*/, void* self) {
         return static_cast<FlacWriter*>(self)->deliver(bytes, count) ? FLAC__STREAM_ENCODER_WRITE_STATUS_OK
                                                                      : FLAC__STREAM_ENCODER_WRITE_STATUS_FATAL_ERROR;
     }
@@ -44,8 +43,8 @@ FlacWriter::FlacWriter(uint64_t sampleCount, int sampleRate, std::function<void(
         throw std::runtime_error("the FLAC encoder refused the stream's format");
     }
     // No seek: the output may be a pipe, so the header is final as written.
-    const FLAC__StreamEncoderInitStatus status = FLAC__stream_encoder_init_stream(
-        encoder, &FlacCallbacks::write, nullptr, nullptr, nullptr, this);
+    const FLAC__StreamEncoderInitStatus status =
+        FLAC__stream_encoder_init_stream(encoder, &FlacCallbacks::write, nullptr, nullptr, nullptr, this);
     if (status != FLAC__STREAM_ENCODER_INIT_STATUS_OK) {
         FLAC__stream_encoder_delete(encoder);
         if (putFailure_) {
