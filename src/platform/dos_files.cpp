@@ -121,8 +121,7 @@ mode_t newFileMode() {
     return kNewFileMode & ~mask;
 }
 
-// Puts the old bytes back after a failed rewrite in place, then reports the
-// failure that made it necessary.
+// Puts the old bytes back after a failed rewrite in place.
 void restore(int descriptor, const std::string& old) {
     hostWriteAllAt(descriptor, bytesOf(old), old.size(), 0);
     hostFtruncate(descriptor, static_cast<off_t>(old.size()));
@@ -130,6 +129,7 @@ void restore(int descriptor, const std::string& old) {
     hostClose(descriptor);
 }
 
+// The same, then reports the failure that made it necessary.
 [[noreturn]] void putBack(int descriptor, const std::string& old, int error, const std::string& dosName) {
     restore(descriptor, old);
     failFromErrno(error, dosName);

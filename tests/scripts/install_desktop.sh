@@ -137,7 +137,7 @@ complete_words() {
         printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' _ "$completions/$1" "$1" "$2")
 }
 for c in "cantova::a.ctv b.CTV dir " "ctv2mid::a.ctv b.CTV dir " "ctv2wav::a.ctv b.CTV dir " \
-    "mid2ctv::c.mid d.MIDI dir " "ctv2xml:--ou:--output " "mid2ctv:--f:--force " "cantova:--no:--no-mouse "; do
+    "mid2ctv::c.mid d.MIDI dir " "ctv2xml:--ou:--output " "mid2ctv:--f:--force " "cantova:--no:--no-mouse " "ctv2wav:--fo:--format "; do
     program=${c%%:*} rest=${c#*:} word=${rest%%:*} want=${rest#*:}
     got=$(complete_words "$program" "$word")
     [ "$got" = "$want" ] || fail "bash completes '$program $word' to '$got', not '$want'"
