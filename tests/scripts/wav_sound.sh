@@ -119,6 +119,17 @@ status=0
 "$ctv2wav" --format mp3 GREENSLV.CTV 2>format.txt || status=$?
 [ "$status" -eq 2 ] || fail "--format mp3 gave status $status, not 2"
 grep -q "mp3" format.txt || fail "the refusal of mp3 does not name it: $(cat format.txt)"
+# A file that fails part way through its writing keeps the old one, and no
+# temporary stays behind, for either format.
+for name in old.wav old.flac; do
+    echo old >"$name"
+    status=0
+    (trap '' XFSZ && ulimit -f 100 && "$ctv2wav" -o "$name" GREENSLV.CTV 2>limit.txt) || status=$?
+    [ "$status" -eq 1 ] || fail "$name past the size limit: status $status"
+    grep -q "$name: File too large" limit.txt || fail "$name past the size limit said: $(cat limit.txt)"
+    [ "$(cat "$name")" = old ] || fail "the old $name was touched"
+done
+[ -z "$(ls -A | grep '^\.')" ] || fail "a failed write left $(ls -A | grep '^\.')"
 cd "$work"
 
 # A WAV file counts its data in 32 bits: 4,294,967,259 bytes at most, 186
