@@ -19,7 +19,7 @@ constexpr double kCutoff = 0.78;
 // The Kaiser window's shape: about 75 dB down in its stop band.
 constexpr double kKaiserBeta = 7.5;
 // Points the impulse response is integrated over, per table step.
-constexpr int kIntegrationSteps = 8;
+constexpr int kIntegrationSteps = 2;
 
 double besselI0(double x) {
     double sum = 1.0;

@@ -12,6 +12,8 @@ namespace {
 // over a tone.
 constexpr double kAmplitude = 0.3 * 32767.0;
 constexpr int kBeepHz = 800;
+// 1.5 * 2^52: a double this large has no fraction bits, so adding it rounds.
+constexpr double kRoundingBias = 6755399441055744.0;
 
 }  // namespace
 
@@ -129,6 +131,8 @@ void SquareWaveSynth::render(int64_t first, int16_t* out, int count) {
     }
     for (int i = 0; i < count; ++i) {
         const double value = std::clamp(mix_[static_cast<size_t>(i)] * kAmplitude, -32768.0, 32767.0);
-        out[i] = static_cast<int16_t>(std::lrint(value));
+        // To the nearest whole number, halves to even, as lrint rounds, but
+        // without a call into the maths library for every sample.
+        out[i] = static_cast<int16_t>((value + kRoundingBias) - kRoundingBias);
     }
 }
