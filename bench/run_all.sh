@@ -38,6 +38,7 @@ benchmarks=(
     xml_speed.sh
     import_speed.sh
     wav_speed.sh
+    wav_memory.sh
     # The editor's window: memory, start-up, answers to keys, idle CPU.
     window_memory.sh
     window_start.sh

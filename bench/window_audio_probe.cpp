@@ -70,15 +70,17 @@ bool quietFrom(const std::vector<int16_t>& s, size_t at, size_t count) {
     return true;
 }
 
-// Onsets: the first loud sample after at least 16 quiet ones.
+// Onsets: the first loud sample after at least 16 quiet ones. The
+// band-limited edge rises over a few samples, half way on the tone's first
+// one: the samples of the rise before that are neither quiet nor loud.
 std::vector<size_t> findOnsets(const std::vector<int16_t>& s) {
     std::vector<size_t> onsets;
     size_t quiet = 16;
     for (size_t i = 0; i < s.size(); ++i) {
         if (std::abs(s[i]) <= kQuiet) {
             ++quiet;
-        } else {
-            if (quiet >= 16 && std::abs(s[i]) > kLoud) {
+        } else if (std::abs(s[i]) > kLoud) {
+            if (quiet >= 16) {
                 onsets.push_back(i);
             }
             quiet = 0;

@@ -21,7 +21,7 @@ _cantova_complete() {
             options="-o --output --time --key --pickup -h --help --version"
             pattern='@(ctv|CTV|Ctv)' ;;
         ctv2wav)
-            options="-o --output -h --help --version"
+            options="-o --output --format -h --help --version"
             pattern='@(ctv|CTV|Ctv)' ;;
         mid2ctv)
             options="-o --output -f --force --track --channel -h --help --version"
@@ -34,6 +34,9 @@ _cantova_complete() {
     case $prev in
         -o | --output)
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+            return ;;
+        --format)
+            [[ $program == ctv2wav ]] && mapfile -t COMPREPLY < <(compgen -W "wav flac" -- "$cur")
             return ;;
         --time | --key | --pickup | --track | --channel | --part | --voice)
             return ;;

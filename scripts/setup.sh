@@ -13,13 +13,16 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 build_packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libxml2-dev libzip-dev
-                console-setup-linux)
+                libflac-dev console-setup-linux)
 test_packages=(libgtest-dev googletest xvfb xdotool x11-apps x11-utils imagemagick midicsv python3-mido timidity
                timgm6mb-soundfont abcmidi groff-base man-db clang libclang-rt-14-dev)
 # The desktop entry, icon and MIME type checks.
 test_packages+=(desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl librsvg2-bin hicolor-icon-theme appstream)
 # X core fonts, without which SDL's native message box cannot open.
 test_packages+=(xfonts-base)
+# ctv2wav's sound measured by numpy's FFT, its FLAC decoded by flac, its
+# peak memory read by GNU time.
+test_packages+=(python3-numpy flac time bc)
 # MusicXML and MIDI checked against MuseScore 3 and LilyPond.
 test_packages+=(musescore3 lilypond)
 

@@ -1,40 +1,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The PC speaker through Web Audio. The program asks for each tone with its
-// start and end on the page clock; the tone is scheduled on the audio
+// start and end on the page clock; the tone is placed on the audio
 // context's clock at exactly those times, shifted by one fixed amount, so
 // every tone change falls on its sample and a melody neither drifts nor
-// gaps. The browser's square wave is band-limited, and a gentle low-pass as
-// on the desktop takes the fizz off it. Sound starts at the first key or
-// click, as browsers require; tones asked for before then are kept and
-// sounded once it runs, if they have not ended.
+// gaps. The sound is the program's own band-limited square wave, the one the
+// desktop's window and ctv2wav render (page_sound.cpp): the tones go to it in
+// samples of the audio clock, and a script processor pulls its samples as
+// the audio context plays them. Sound starts at the first key or click, as
+// browsers require; tones asked for before then are kept and sounded once it
+// runs, if they have not ended.
 'use strict';
 
 (function (page) {
   // Each tone sounds this long after its time on the page clock: room for
-  // a program that asks for the next tone a little late.
+  // a program that asks for the next tone a little late, and for the
+  // samples pulled ahead of the audio clock (two blocks or so).
   var LEAD_SECONDS = 0.04;
-  var LOW_PASS_HZ = 7000;
-  var VOLUME = 0.3;
-  var BEEP_HZ = 800;
-  var BEEP_SECONDS = 0.2;
+  var BLOCK_FRAMES = 512;
 
   var audio = null;
-  var oscillator = null;
-  var gate = null;
-  var output = null;
+  var processor = null;
+  var rate = 0;
   var offset = 0;           // audio clock minus page clock, lead included
   var scheduledUntil = -Infinity;  // page time the last scheduled tone ends
+  var target = null;        // where the samples being rendered go
+  var renderedUntil = null; // the next sample to render
 
   // Every tone asked for, on the page clock: {frequency, start, end, cut}.
   page.toneLog = [];
   // What went to the audio clock: {frequency, start, end} in its seconds,
   // and how far ahead of the audio clock each was scheduled.
   page.audioLog = [];
+  // When set to an array, each block of samples played is kept in it as
+  // {first, samples} (for tests).
+  page.soundRecording = null;
 
   page.toneLeadSeconds = function () { return LEAD_SECONDS; };
+  page.audioSampleRate = function () { return rate; };
 
   function running() {
-    return audio && audio.state === 'running';
+    return audio && audio.state === 'running' && processor;
+  }
+
+  function sampleAt(seconds) {
+    return Math.round(seconds * rate);
   }
 
   // The audio clock is tied to the page clock afresh whenever all that was
@@ -49,13 +58,7 @@
     if (tone.start > scheduledUntil && page.nowSeconds() > scheduledUntil + LEAD_SECONDS) tieClocks();
     var start = tone.start + offset;
     var end = tone.end + offset;
-    if (tone.frequency > 0) {
-      oscillator.frequency.setValueAtTime(tone.frequency, start);
-      gate.gain.setValueAtTime(1, start);
-    } else {
-      gate.gain.setValueAtTime(0, start);
-    }
-    gate.gain.setValueAtTime(0, end);
+    if (tone.frequency > 0) Module._cantovaSoundTone(tone.frequency, sampleAt(start), sampleAt(end));
     scheduledUntil = Math.max(scheduledUntil, tone.end);
     page.audioLog.push({ frequency: tone.frequency, start: start, end: end, ahead: start - audio.currentTime });
   }
@@ -69,12 +72,32 @@
     });
   }
 
-  // The first key or click brings the sound up.
+  page.takeSound = function (samples) {
+    target.set(samples);
+  };
+
+  // The blocks follow each other sample by sample. The time a block is said
+  // to play at wavers by a block or so; only a larger jump (the audio was held
+  // up) moves the rendering to it.
+  function play(event) {
+    var out = event.outputBuffer.getChannelData(0);
+    var said = sampleAt(event.playbackTime);
+    if (renderedUntil === null || Math.abs(said - renderedUntil) > 4 * BLOCK_FRAMES) renderedUntil = said;
+    var first = renderedUntil;
+    renderedUntil += out.length;
+    target = out;
+    Module._cantovaSoundRender(first, out.length);
+    target = null;
+    if (page.soundRecording) page.soundRecording.push({ first: first, samples: Array.from(out) });
+  }
+
+  // The first key or click brings the sound up, once the program runs.
   function startAudio() {
     if (audio) {
       if (audio.state === 'suspended') audio.resume();
       return;
     }
+    if (!window.Module || !Module._cantovaSoundRender || !Module.calledRun) return;
     var AudioContextType = window.AudioContext || window.webkitAudioContext;
     if (!AudioContextType) return;
     try {
@@ -82,21 +105,11 @@
     } catch (e) {
       return;
     }
-    oscillator = audio.createOscillator();
-    oscillator.type = 'square';
-    gate = audio.createGain();
-    gate.gain.value = 0;
-    var lowPass = audio.createBiquadFilter();
-    lowPass.type = 'lowpass';
-    lowPass.frequency.value = LOW_PASS_HZ;
-    lowPass.Q.value = Math.SQRT1_2;
-    output = audio.createGain();
-    output.gain.value = VOLUME;
-    oscillator.connect(gate);
-    gate.connect(lowPass);
-    lowPass.connect(output);
-    output.connect(audio.destination);
-    oscillator.start();
+    rate = audio.sampleRate;
+    Module._cantovaSoundStart(rate);
+    processor = audio.createScriptProcessor(BLOCK_FRAMES, 0, 1);
+    processor.onaudioprocess = play;
+    processor.connect(audio.destination);
     audio.onstatechange = function () {
       if (running()) started();
     };
@@ -124,22 +137,13 @@
       last.cut = true;
     }
     if (!running()) return;
-    var when = at + offset;
-    gate.gain.cancelScheduledValues(when);
-    oscillator.frequency.cancelScheduledValues(when);
-    gate.gain.setValueAtTime(0, Math.max(when, audio.currentTime));
+    Module._cantovaSoundCut(sampleAt(Math.max(at + offset, audio.currentTime)));
     scheduledUntil = Math.min(scheduledUntil, at);
   };
 
   page.beep = function () {
     page.beeps = (page.beeps || 0) + 1;
     if (!running()) return;
-    var beep = audio.createOscillator();
-    beep.type = 'square';
-    beep.frequency.value = BEEP_HZ;
-    beep.connect(output);
-    var at = audio.currentTime + LEAD_SECONDS;
-    beep.start(at);
-    beep.stop(at + BEEP_SECONDS);
+    Module._cantovaSoundBeep(sampleAt(audio.currentTime + LEAD_SECONDS));
   };
 })(cantovaPage);

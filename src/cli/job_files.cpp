@@ -115,12 +115,18 @@ void checkJobOutput(const ConversionJob& job, const JobInput& input, const Besid
 
 void writeJobOutput(const ConversionJob& job, const JobInput& input, const BesideOutput& beside, std::string_view bytes,
                     const JobOutputRules& rules) {
+    writeJobOutputStream(
+        job, input, beside, [&](const std::function<void(std::string_view)>& put) { put(bytes); }, rules);
+}
+
+void writeJobOutputStream(const ConversionJob& job, const JobInput& input, const BesideOutput& beside,
+                          const ByteChunks& chunks, const JobOutputRules& rules) {
     checkJobOutput(job, input, beside, rules);
     const OutputPlace place = outputPlace(job, beside);
     failingAs(
         place.name,
         [&] {
-            writeOutputBytes(place.hostPath, place.name, bytes, OutputRules{rules.binary, place.named});
+            writeOutputStream(place.hostPath, place.name, chunks, OutputRules{rules.binary, place.named});
         },
         FailureWords::System);
 }

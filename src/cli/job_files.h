@@ -10,6 +10,7 @@
 
 #include "cli/converter_command_line.h"
 #include "hostio/input_bytes.h"
+#include "platform/dos_files.h"
 
 struct JobInput {
     std::string hostPath;  // the file read; "-" for standard input
@@ -57,6 +58,11 @@ struct JobOutputRules {
 // would replace the <inputKind> itself".
 void writeJobOutput(const ConversionJob& job, const JobInput& input, const BesideOutput& beside, std::string_view bytes,
                     const JobOutputRules& rules);
+// The same for output made piece by piece while it is written (ByteChunks,
+// platform/dos_files.h). A failure that chunks raises is reported as
+// writeJobOutput reports a failed write, in the system's words.
+void writeJobOutputStream(const ConversionJob& job, const JobInput& input, const BesideOutput& beside,
+                          const ByteChunks& chunks, const JobOutputRules& rules);
 
 // Checks, before the input is read, that the output can be written at all
 // where that is known at once (binary bytes for a terminal, an old file to

@@ -38,7 +38,7 @@ std::optional<int> ownDescriptor(const std::string& hostPath) {
     return std::nullopt;
 }
 
-void writeToDescriptor(int descriptor, const std::string& name, std::string_view bytes, bool binary) {
+void writeToDescriptor(int descriptor, const std::string& name, const ByteChunks& chunks, bool binary) {
     struct stat info {};
     if (::fstat(descriptor, &info) != 0) {
         failFromErrno(errno, name);
@@ -49,34 +49,43 @@ void writeToDescriptor(int descriptor, const std::string& name, std::string_view
     // Where a redirection leads to a regular file, a failed write leaves no
     // part of the output in it.
     const off_t start = S_ISREG(info.st_mode) ? ::lseek(descriptor, 0, SEEK_CUR) : -1;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
+    const auto takeBack = [&] {
+        if (start >= 0 && ::ftruncate(descriptor, start) == 0) {
+            ::lseek(descriptor, start, SEEK_SET);
         }
-        if (wrote <= 0) {
-            const int error = wrote < 0 ? errno : ENOSPC;
-            if (start >= 0 && ::ftruncate(descriptor, start) == 0) {
-                ::lseek(descriptor, start, SEEK_SET);
+    };
+    const auto put = [&](std::string_view bytes) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+            if (wrote < 0 && errno == EINTR) {
+                continue;
             }
-            failFromErrno(error, name);
+            if (wrote <= 0) {
+                failFromErrno(wrote < 0 ? errno : ENOSPC, name);
+            }
+            done += static_cast<std::size_t>(wrote);
         }
-        done += static_cast<std::size_t>(wrote);
+    };
+    try {
+        chunks(put);
+    } catch (...) {
+        takeBack();
+        throw;
     }
 }
 
 }  // namespace
 
-void writeOutputBytes(const std::string& hostPath, const std::string& name, std::string_view bytes,
-                      const OutputRules& rules) {
+void writeOutputStream(const std::string& hostPath, const std::string& name, const ByteChunks& chunks,
+                       const OutputRules& rules) {
     if (hostPath == "-") {
-        writeToDescriptor(STDOUT_FILENO, name, bytes, rules.binary);
+        writeToDescriptor(STDOUT_FILENO, name, chunks, rules.binary);
         return;
     }
     if (rules.named) {
         if (const auto descriptor = ownDescriptor(hostPath)) {
-            writeToDescriptor(*descriptor, name, bytes, rules.binary);
+            writeToDescriptor(*descriptor, name, chunks, rules.binary);
             return;
         }
     }
@@ -92,7 +101,7 @@ void writeOutputBytes(const std::string& hostPath, const std::string& name, std:
             failFromErrno(errno, name);
         }
         try {
-            writeToDescriptor(descriptor, name, bytes, rules.binary);
+            writeToDescriptor(descriptor, name, chunks, rules.binary);
         } catch (...) {
             ::close(descriptor);
             throw;
@@ -103,5 +112,11 @@ void writeOutputBytes(const std::string& hostPath, const std::string& name, std:
         return;
     }
     // Made again from its input in a moment: no sync.
-    replaceHostFile(hostPath, name, bytes, WriteCare::Quick);
+    streamHostFile(hostPath, name, chunks);
+}
+
+void writeOutputBytes(const std::string& hostPath, const std::string& name, std::string_view bytes,
+                      const OutputRules& rules) {
+    writeOutputStream(
+        hostPath, name, [&](const std::function<void(std::string_view)>& put) { put(bytes); }, rules);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_files.h"
+
 struct OutputRules {
     // MIDI, WAV and score bytes only garble a terminal: refused on one.
     bool binary = true;
@@ -32,3 +34,8 @@ public:
 // system's errno where it gave one) or OutputRefused.
 void writeOutputBytes(const std::string& hostPath, const std::string& name, std::string_view bytes,
                       const OutputRules& rules);
+// The same for output made piece by piece as it is written (ByteChunks,
+// dos_files.h), never held whole. A failure while the pieces come leaves
+// what writeOutputBytes leaves; a stream keeps what reached it.
+void writeOutputStream(const std::string& hostPath, const std::string& name, const ByteChunks& chunks,
+                       const OutputRules& rules);

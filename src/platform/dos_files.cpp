@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/dos_paths.h"
@@ -134,15 +135,25 @@ mode_t newFileMode() {
     return kNewFileMode & ~mask;
 }
 
-// Puts the old bytes back after a failed rewrite in place, then reports the
-// failure that made it necessary.
-[[noreturn]] void putBack(int descriptor, const std::string& old, int error, const std::string& dosName) {
+// Puts the old bytes back after a failed rewrite in place.
+void restore(int descriptor, const std::string& old) {
     hostWriteAllAt(descriptor, bytesOf(old), old.size(), 0);
     hostFtruncate(descriptor, static_cast<off_t>(old.size()));
     hostFsync(descriptor);
     hostClose(descriptor);
+}
+
+// The same, then reports the failure that made it necessary.
+[[noreturn]] void putBack(int descriptor, const std::string& old, int error, const std::string& dosName) {
+    restore(descriptor, old);
     failFromErrno(error, dosName);
 }
+
+// Writes the new content through the descriptor from its start and returns
+// its length; raises on a failure.
+using ContentWriter = std::function<uint64_t(int descriptor)>;
+// Reads the new content back; false with errno set where it is not there.
+using ContentCheck = std::function<bool(int descriptor)>;
 
 // The file in a directory that takes no new file: its own bytes are
 // overwritten, so it keeps its owner, group and mode by itself. There is no
@@ -174,7 +185,8 @@ bool swapInto(const std::string& temporary, const std::string& hostPath, const s
     return true;
 }
 
-void rewriteInPlace(const std::string& hostPath, const std::string& dosName, std::string_view bytes, WriteCare care) {
+void rewriteInPlace(const std::string& hostPath, const std::string& dosName, const ContentWriter& write,
+                    const ContentCheck& check) {
     const int descriptor = openHostFile(hostPath, dosName, O_RDWR);
     struct stat info {};
     if (hostFstat(descriptor, info) != 0) {
@@ -189,13 +201,18 @@ void rewriteInPlace(const std::string& hostPath, const std::string& dosName, std
         hostClose(descriptor);
         failFromErrno(error, dosName);
     }
-    if (!hostWriteAllAt(descriptor, bytesOf(bytes), bytes.size(), 0))
-        putBack(descriptor, old, errno, dosName);
-    if (hostFtruncate(descriptor, static_cast<off_t>(bytes.size())) != 0)
+    uint64_t size = 0;
+    try {
+        size = write(descriptor);
+    } catch (...) {
+        restore(descriptor, old);
+        throw;
+    }
+    if (hostFtruncate(descriptor, static_cast<off_t>(size)) != 0)
         putBack(descriptor, old, errno, dosName);
     if (hostFsync(descriptor) != 0)
         putBack(descriptor, old, errno, dosName);
-    if (care == WriteCare::Durable && !holdsExactly(descriptor, bytes))
+    if (check && !check(descriptor))
         putBack(descriptor, old, errno, dosName);
     if (hostClose(descriptor) != 0) {
         const int error = errno;
@@ -338,8 +355,10 @@ void replaceDosFile(const std::string& dosName, std::string_view bytes, WriteCar
     replaceHostFile(locateDosName(dosName, NameMatch::HostNameOnly).hostPath(), dosName, bytes, care);
 }
 
-void replaceHostFile(const std::string& hostPathOfName, const std::string& dosName, std::string_view bytes,
-                     WriteCare care) {
+namespace {
+
+void replaceHostFileWith(const std::string& hostPathOfName, const std::string& dosName, const ContentWriter& write,
+                         const ContentCheck& check, WriteCare care) {
     std::string hostPath = hostPathOfName;
     struct stat old {};
     // Only a name that is surely no link may be replaced by a new file: a
@@ -377,7 +396,7 @@ void replaceHostFile(const std::string& hostPathOfName, const std::string& dosNa
     const int descriptor = hostMakeTemporary(temporary);
     if (descriptor < 0) {
         if (oldExists && (errno == EACCES || errno == EPERM)) {
-            rewriteInPlace(hostPath, dosName, bytes, care);
+            rewriteInPlace(hostPath, dosName, write, check);
             return;
         }
         failFromErrno(errno, dosName);
@@ -393,14 +412,19 @@ void replaceHostFile(const std::string& hostPathOfName, const std::string& dosNa
         hostUnlink(temporary);
         failFromErrno(error, dosName);
     };
-    if (!hostWriteAllAt(descriptor, bytesOf(bytes), bytes.size(), 0))
-        abandon(errno);
+    try {
+        write(descriptor);
+    } catch (...) {
+        hostClose(descriptor);
+        hostUnlink(temporary);
+        throw;
+    }
     if (care == WriteCare::Durable) {
         if (hostFsync(descriptor) != 0)
             abandon(errno);
-        if (!holdsExactly(descriptor, bytes))
-            abandon(errno);
     }
+    if (check && !check(descriptor))
+        abandon(errno);
     if (oldExists) {
         // The owner and group as far as this user may give them; root keeps
         // both, a member of the old group keeps the group.
@@ -431,4 +455,31 @@ void replaceHostFile(const std::string& hostPathOfName, const std::string& dosNa
     // the new bytes.
     if (care == WriteCare::Durable)
         syncDirectory(directory, dosName);
+}
+
+}  // namespace
+
+void replaceHostFile(const std::string& hostPath, const std::string& dosName, std::string_view bytes, WriteCare care) {
+    const ContentWriter write = [&](int descriptor) -> uint64_t {
+        if (!hostWriteAllAt(descriptor, bytesOf(bytes), bytes.size(), 0))
+            failFromErrno(errno, dosName);
+        return bytes.size();
+    };
+    ContentCheck check;
+    if (care == WriteCare::Durable)
+        check = [&](int descriptor) { return holdsExactly(descriptor, bytes); };
+    replaceHostFileWith(hostPath, dosName, write, check, care);
+}
+
+void streamHostFile(const std::string& hostPath, const std::string& dosName, const ByteChunks& chunks) {
+    const ContentWriter write = [&](int descriptor) -> uint64_t {
+        uint64_t at = 0;
+        chunks([&](std::string_view piece) {
+            if (!hostWriteAllAt(descriptor, bytesOf(piece), piece.size(), static_cast<off_t>(at)))
+                failFromErrno(errno, dosName);
+            at += piece.size();
+        });
+        return at;
+    };
+    replaceHostFileWith(hostPath, dosName, write, {}, WriteCare::Quick);
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -99,6 +100,14 @@ enum class WriteCare {
 // place and synced, and any failure puts its old bytes back. A symbolic link
 // is followed: the file it points at is replaced.
 void replaceHostFile(const std::string& hostPath, const std::string& dosName, std::string_view bytes, WriteCare care);
+
+// The bytes of a file made again in a moment (WriteCare::Quick), handed over
+// piece by piece so that a long one is never held whole: chunks calls put for
+// each piece in turn. The file is replaced as replaceHostFile replaces it; a
+// failure while the pieces come, put's own or one chunks raises, leaves the
+// old file as it was and no temporary behind.
+using ByteChunks = std::function<void(const std::function<void(std::string_view)>& put)>;
+void streamHostFile(const std::string& hostPath, const std::string& dosName, const ByteChunks& chunks);
 
 // The same for a DOS name, whose last component is matched by host name only
 // (NameMatch::HostNameOnly): an alias never leads a new file onto another.

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PC speaker's square wave, rendered sample by sample for an audio
-// device or a sound file (the window host and ctv2wav share it). Tones are
-// spans of sample indices on the host clock, so a tone change falls on its
-// exact sample. The edges are band-limited by oversampling and a gentle
-// one-pole low-pass, which keeps the sound from being harsh and tone changes
-// free of clicks.
+// device or a sound file: the one synthesiser of the window host and ctv2wav.
+// Tones are spans of sample indices on the host clock, so a tone change
+// falls on its exact sample. The wave is band-limited: each edge is a step
+// low-passed below half the sample rate (band_limited_step.h), so nothing
+// folds back as a second, wrong pitch, and a tone's start and end are centred
+// on their samples. Each edge is placed at its exact time by whole-number
+// arithmetic, so a tone keeps its pitch and phase however long it lasts.
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 // How long the console beep sounds.
 inline constexpr double kBeepSeconds = 0.2;
@@ -33,22 +36,30 @@ public:
 
     // Renders count samples, the first of them at sample index first. Calls
     // follow each other without overlap; a jump forward skips what lies
-    // between.
+    // between. An edge is heard a few samples ahead of its time (the step's
+    // reach), so a tone must be queued before rendering comes within that of
+    // its start for all of it to sound.
     void render(int64_t first, int16_t* out, int count);
 
     int sampleRate() const { return sampleRate_; }
-    size_t queuedTones() const { return tones_.size(); }
+    // Sounding tones still to be rendered, the beep's included.
+    size_t queuedTones() const { return melody_.size() + beep_.size(); }
 
 private:
-    double squareAverage(double& phase, double cyclesPerSample) const;
+    struct Tone {
+        int64_t startSample;  // where the wave starts high
+        int64_t endSample;
+        int frequencyHz;
+    };
+    using Voice = std::deque<Tone>;
+
+    static void queue(Voice& voice, const ToneSpan& tone);
+    static void cut(Voice& voice, int64_t sample);
+    void renderTone(const Tone& tone, int64_t first, int count);
 
     int sampleRate_;
-    double lowPassWeight_;
-    std::deque<ToneSpan> tones_;
-    int soundingHz_ = 0;
-    double phase_ = 0.0;  // in cycles, 0..1
-    int64_t beepStart_ = 0;
-    int64_t beepEnd_ = 0;
-    double beepPhase_ = 0.0;
-    double level_ = 0.0;  // the low-pass output, -1..1
+    Voice melody_;
+    Voice beep_;
+    // The sum of the voices over the block being rendered, full scale 1.
+    std::vector<double> mix_;
 };

@@ -39,7 +39,11 @@ std::string wavHeader(uint64_t sampleCount, int sampleRate) {
 }
 
 void appendWavSamples(std::string& bytes, std::span<const int16_t> samples) {
+    size_t at = bytes.size();
+    bytes.resize(at + samples.size() * kBytesPerSample);
     for (const int16_t sample : samples) {
-        put16(bytes, static_cast<uint16_t>(sample));
+        const auto value = static_cast<uint16_t>(sample);
+        bytes[at++] = static_cast<char>(value & 0xFF);
+        bytes[at++] = static_cast<char>(value >> 8);
     }
 }

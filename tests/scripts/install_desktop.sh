@@ -138,7 +138,8 @@ complete_words() {
 }
 for c in "cantova::a.ctv b.CTV dir " "ctv2mid::a.ctv b.CTV dir " "ctv2wav::a.ctv b.CTV dir " \
     "mid2ctv::c.mid d.MIDI dir " "xml2ctv::dir f.xml g.mxl h.musicxml " "ctv2xml:--pi:--pickup " \
-    "xml2ctv:--vo:--voice " "ctv2xml:--ou:--output " "mid2ctv:--f:--force " "cantova:--no:--no-mouse "; do
+    "xml2ctv:--vo:--voice " "ctv2xml:--ou:--output " "mid2ctv:--f:--force " "cantova:--no:--no-mouse " \
+    "ctv2wav:--fo:--format "; do
     program=${c%%:*} rest=${c#*:} word=${rest%%:*} want=${rest#*:}
     got=$(complete_words "$program" "$word")
     [ "$got" = "$want" ] || fail "bash completes '$program $word' to '$got', not '$want'"

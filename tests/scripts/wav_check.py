@@ -1,16 +1,8 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Holds a WAV file made by ctv2wav against the tone log of the headless
-editor playing the same melody: the tones are made out of the sound alone,
-and each must start and end on the log's sample with the log's frequency.
-
-The sound is the speaker's square wave, averaged over 16 sub-samples a
-sample and smoothed by a one-pole low-pass at 7 kHz. Undoing the low-pass
-gives back, for every sample, how many of its sub-samples were high: all of
-them (or none) on a plateau, some at an edge, exactly half in silence. The
-edges, to a sixteenth of a sample, give each tone's period and where it
-began: a tone starts high, so its first falling edge lies half a period
-after its start, even where it follows another tone without a visible edge.
+editor playing the same melody: the sound must be the tones the timing rule
+gives the score, each from its exact sample to its exact end.
 
 The tones the melody must give are worked out here from the score's bytes
 by the editor's timing rule: a note of two clock ticks (1/18.2 s) or more
@@ -20,17 +12,31 @@ and starts each tone where the one before it ends. The tone log of the
 headless editor playing the same melody, when given, must be those tones
 too, so the editor and the file are each held against the rule.
 
+The sound is held against the ideal square wave of those tones: +1 from a
+tone's first sample, changing sign every half period, 0 in silence, with
+tones of one pitch back to back as one wave. The file's sound is band-limited
+and the ideal wave is not, so both are compared below 5 kHz, where a
+band-limited wave keeps the ideal one's shape: the ideal wave is averaged
+exactly over quarter samples, both go through the same low-pass (numpy's
+FFT, a raised-cosine roll-off from 4 to 6 kHz), and after one scale for the
+loudness no sample may differ by more than 1% of it. A tone a sample early or
+late, a wrong pitch or a lost gap differs by a fifth or more.
+
 usage: wav_check.py FILE.wav SCORE.CTV [TONES.json]
 """
 import json
-import math
 import struct
 import sys
 import wave
 
+import numpy
+
 RATE = 48000
-LOW_PASS_HZ = 7000.0
-TOLERANCE = 0.15  # samples, for an edge against its tone's period
+FINE = 4  # the ideal wave's points a sample
+PASS_HZ, STOP_HZ = 4000.0, 6000.0
+TOLERANCE = 0.01
+EDGE_SECONDS = 0.005  # where the file begins and ends, the low-pass sees a cut
+PAD = 8192
 
 
 def fail(message):
@@ -42,98 +48,53 @@ def read_samples(path):
         if (w.getnchannels(), w.getsampwidth(), w.getframerate(), w.getcomptype()) != (1, 2, RATE, "NONE"):
             fail(f"not 48 kHz mono 16-bit PCM: {w.getparams()}")
         frames = w.readframes(w.getnframes())
-    return [int.from_bytes(frames[i:i + 2], "little", signed=True) for i in range(0, len(frames), 2)]
+    return numpy.frombuffer(frames, dtype="<i2").astype(numpy.float64)
 
 
-def high_counts(samples):
-    """Sub-samples high (0..16) in each sample, or 8 for silence."""
-    peak = max((abs(x) for x in samples), default=0)
-    if peak == 0:
-        return [8] * len(samples)
-    weight = 1.0 - math.exp(-2.0 * math.pi * LOW_PASS_HZ / RATE)
-    counts, before = [], 0.0
-    for n, x in enumerate(samples):
-        level = x / peak
-        square = before + (level - before) / weight  # -1..1 in steps of 1/8
-        count = round(8 * square)
-        if abs(8 * square - count) > 0.1 or abs(count) > 8:
-            fail(f"sample {n} is not the filtered square wave ({8 * square:.3f} eighths)")
-        counts.append(count + 8)
-        before = level
-    return counts
+def low_pass(signal, rate):
+    spectrum = numpy.fft.rfft(signal)
+    frequencies = numpy.fft.rfftfreq(len(signal), 1.0 / rate)
+    x = numpy.clip((frequencies - PASS_HZ) / (STOP_HZ - PASS_HZ), 0.0, 1.0)
+    return numpy.fft.irfft(spectrum * 0.5 * (1 + numpy.cos(numpy.pi * x)), len(signal))
 
 
-def segments(counts):
-    """Stretches of sound between silences (two or more half-high samples)."""
-    def silent(n):
-        return counts[n] == 8 and ((n > 0 and counts[n - 1] == 8) or (n + 1 < len(counts) and counts[n + 1] == 8))
-
-    found, n = [], 0
-    while n < len(counts):
-        if silent(n):
-            n += 1
-            continue
-        start = n
-        while n < len(counts) and not silent(n):
-            n += 1
-        found.append((start, n))
-    return found
-
-
-def edges(counts, start, end):
-    """(time, rising) for each edge of a stretch of sound, to 1/32 sample."""
-    found, high = [(start - 1 / 32, True)], True
-    for n in range(start + 1, end):
-        p = counts[n]
-        if high and p < 16:
-            found.append((n + p / 16 - 1 / 32, False))
-            high = False
-        elif not high and p > 0:
-            found.append((n + (16 - p) / 16 - 1 / 32, True))
-            high = True
-    return found
+def ideal_wave(tones, total):
+    """The ideal square wave's mean over each quarter sample centred on
+    n + k/4, from its running integral: over a tone from s at f Hz, with
+    half period h = RATE / (2 f) samples, the integral from s to t is
+    2h * p for the fraction p < 1/2 of periods since s, 2h * (1 - p) after."""
+    bounds = (numpy.arange((total + 2 * PAD) * FINE + 1) - 0.5) / FINE - PAD
+    integral = numpy.zeros(len(bounds))
+    for start, end, f in tones:
+        period = RATE / f
+        lo = numpy.searchsorted(bounds, start)
+        hi = numpy.searchsorted(bounds, end)
+        t = bounds[lo:hi] - start
+        p = numpy.mod(t / period, 1.0)
+        integral[lo:hi] += period * numpy.where(p < 0.5, p, 1 - p)
+        p_end = ((end - start) / period) % 1.0
+        integral[hi:] += period * (p_end if p_end < 0.5 else 1 - p_end)
+    return numpy.diff(integral) * FINE
 
 
-def predicted_high(n, start, half):
-    return sum(1 for k in range(16) if ((n + k / 16 - start) / (2 * half)) % 1.0 < 0.5)
-
-
-def tones_in(counts, start, end):
-    """(start, end, frequency, end_uncertain) for each tone of a stretch."""
-    marks = edges(counts, start, end)
-    runs, run = [], [0]
-    for i in range(1, len(marks)):
-        gap = marks[i][0] - marks[i - 1][0]
-        if len(run) >= 2:
-            mean = (marks[run[-1]][0] - marks[run[0]][0]) / (len(run) - 1)
-            if abs(gap - mean) > TOLERANCE:
-                runs.append(run)
-                run = [i]
-                continue
-        run.append(i)
-    runs.append(run)
-    tones = []
-    for r in runs:
-        if len(r) < 2:
-            fail(f"a tone near sample {marks[r[0]][0]:.0f} has no whole half period to measure")
-        half = (marks[r[-1]][0] - marks[r[0]][0]) / (len(r) - 1)
-        frequency = round(RATE / (2 * half))
-        half = RATE / (2 * frequency)
-        first = 0 if marks[r[0]][1] else 1  # a tone starts high: its first falling edge is one half in
-        origin = sum(marks[j][0] - (first + k) * half for k, j in enumerate(r)) / len(r)
-        worst = max(abs(marks[j][0] - origin - (first + k) * half) for k, j in enumerate(r))
-        if worst > TOLERANCE:
-            fail(f"the tone near sample {origin:.0f} ({frequency} Hz) does not keep its period")
-        tones.append([round(origin), None, frequency, False])
-    for i, tone in enumerate(tones):
-        if i + 1 < len(tones):
-            tone[1] = tones[i + 1][0]
-        else:
-            tone[1] = end
-            # Half-high at the end is an edge or the silence after it.
-            half = RATE / (2 * tone[2])
-            tone[3] = end < len(counts) and 0 < predicted_high(end, tone[0], half) < 16
-    return tones
+def check_sound(samples, tones, total):
+    fine = low_pass(ideal_wave(tones, total), RATE * FINE)[::FINE]
+    heard = low_pass(numpy.concatenate([numpy.zeros(PAD), samples, numpy.zeros(PAD)]), RATE)
+    inner = slice(PAD + round(EDGE_SECONDS * RATE), PAD + total - round(EDGE_SECONDS * RATE))
+    want, got = fine[inner], heard[inner]
+    if not tones:
+        if numpy.abs(samples).max(initial=0) != 0:
+            fail("sound where the melody is silent")
+        return
+    scale = numpy.dot(got, want) / numpy.dot(want, want)
+    if not 0.2 * 32767 < scale < 0.4 * 32767:
+        fail(f"the sound does not follow the tones (loudness {scale:.0f})")
+    error = numpy.abs(got - scale * want)
+    worst = int(error.argmax())
+    if error[worst] > TOLERANCE * scale:
+        n = worst + inner.start - PAD
+        around = [t for t in tones if t[0] - RATE * 0.01 <= n < t[1] + RATE * 0.01]
+        fail(f"sample {n} is off the ideal wave by {100 * error[worst] / scale:.1f}% (tones near it: {around})")
 
 
 # The editor's pitches in hertz by semitone index; index 0 is the DO an
@@ -235,15 +196,8 @@ def main():
                  f"{logged[wrong:wrong + 1]} against {expected[wrong:wrong + 1]}, lengths {logged_total} and {total}")
     if len(samples) != total:
         fail(f"{len(samples)} samples, the melody lasts {total}")
-    counts = high_counts(samples)
-    heard = [t for start, end in segments(counts) for t in tones_in(counts, start, end)]
-    if len(heard) != len(expected):
-        fail(f"{len(heard)} tones heard, {len(expected)} by the timing rule")
-    for i, (h, e) in enumerate(zip(heard, expected)):
-        end_ok = h[1] == e[1] or (h[3] and h[1] + 1 == e[1])
-        if h[0] != e[0] or not end_ok or h[2] != e[2]:
-            fail(f"tone {i}: heard {h[2]} Hz over samples {h[0]}..{h[1]}, the rule gives {e[2]} Hz over {e[0]}..{e[1]}")
-    print(f"{sys.argv[1]}: {len(heard)} tones, each on its samples")
+    check_sound(samples, expected, total)
+    print(f"{sys.argv[1]}: {len(expected)} tones, each on its samples")
 
 
 main()

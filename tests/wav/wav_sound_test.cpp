@@ -6,9 +6,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/band_limited_step.h"
 #include "wav/melody_sound.h"
 #include "wav/wav_file.h"
 
@@ -66,19 +69,31 @@ TEST(MelodySoundTest, TonesBeginAndEndOnTheirExactSamples) {
     const std::vector<int16_t> samples = samplesOf(wav);
     ASSERT_EQ(samples.size(), 28800u);
     EXPECT_EQ(le32(wav, 40), 28800u * 2);
-    for (int n = 0; n < 4800; ++n) {
+    // Silence is exactly 0 where no edge reaches.
+    for (int n = 0; n < 4800 - kStepReach; ++n) {
         ASSERT_EQ(samples[static_cast<size_t>(n)], 0) << "sample " << n;
     }
-    // A tone starts high, from its first sample.
-    EXPECT_GT(samples[4800], 3000);
-    // Its end is where the square stops: the low-pass lets it fade within a
-    // few samples, and the rest of the silence is exactly 0.
-    EXPECT_NE(samples[16799], 0);
-    EXPECT_LT(std::abs(samples[16800]), std::abs(samples[16799]));
-    for (int n = 16830; n < 19200; ++n) {
+    for (int n = 16800 + kStepReach; n < 19200 - kStepReach; ++n) {
         ASSERT_EQ(samples[static_cast<size_t>(n)], 0) << "sample " << n;
     }
-    EXPECT_GT(samples[19200], 3000);
+    // A tone starts high, half way up on its first sample; it ends half way
+    // down on its end.
+    const double full = 0.3 * 32767;
+    EXPECT_NEAR(samples[4800], full / 2, full * 0.05);
+    EXPECT_GT(samples[4800 + 4], full * 0.9);
+    EXPECT_GT(samples[19200 + 4], full * 0.9);
+    EXPECT_NEAR(std::abs(samples[16800]), full / 2, full * 0.05);
+}
+
+TEST(MelodySoundTest, TooLongForAWavIsRefusedBeforeAByte) {
+    // One sample more than a WAV file's sizes can count.
+    const double seconds = static_cast<double>(kMaxWavSamples + 1) / kWavSampleRate;
+    const std::vector<MelodyTone> tones = {{0.0, seconds, 440}};
+    std::string written;
+    EXPECT_THROW(writeMelodySound(tones, SoundFormat::Wav, [&](std::string_view piece) { written += piece; }),
+                 std::runtime_error);
+    EXPECT_TRUE(written.empty());
+    EXPECT_NO_THROW(checkWavLength(std::vector<MelodyTone>{{0.0, seconds - 1.0 / kWavSampleRate, 440}}));
 }
 
 // Rising zero crossings of the samples first..last.

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's speaker: "Suona" asks for the very tones the desktop editor asks
 // for (frequencies, starts and ends), each scheduled on the audio clock at
-// exactly its time; Esc during a long note cuts it and stops the melody, as
-// on the desktop.
+// exactly its time, and the samples the page plays are the desktop's
+// band-limited square wave of those tones, each on its samples; Esc during a
+// long note cuts it and stops the melody, as on the desktop.
 
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
@@ -70,6 +71,71 @@ describe('tones', () => {
         assert.equal(audio.log[i].frequency, web[i].frequency);
         assert.ok(Math.abs(audio.log[i].start - web[i].start - shift) < MICROSECOND, `tone ${i} start on the audio clock`);
         assert.ok(Math.abs(audio.log[i].end - web[i].end - shift) < MICROSECOND, `tone ${i} end on the audio clock`);
+      }
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('plays the band-limited square wave of each tone, on the samples of the audio clock', async () => {
+    const { page, context } = await openEditor(session.browser, session.url);
+    try {
+      await typeScript(page, melody);
+      await page.evaluate(() => { cantovaPage.soundRecording = []; });
+      await typeScript(page, play);
+      // The last tone's end, and a little more, has been played.
+      await page.waitForFunction(() => {
+        const log = cantovaPage.audioLog;
+        return log.length === 6 && cantovaPage.audioTime() > log[5].end + 0.2;
+      }, { polling: 50, timeout: 20000 });
+      const { rate, log, blocks } = await page.evaluate(() => ({
+        rate: cantovaPage.audioSampleRate(),
+        log: cantovaPage.audioLog,
+        blocks: cantovaPage.soundRecording,
+      }));
+      assert.ok(rate >= 44100, `the audio runs at ${rate} Hz`);
+      // The blocks follow each other sample by sample.
+      const first = blocks[0].first;
+      const sound = [];
+      for (const block of blocks) {
+        assert.equal(block.first, first + sound.length, 'a block that does not follow on');
+        sound.push(...block.samples);
+      }
+      const at = (n) => sound[n - first];
+      // The square wave's level: 0.3 of full scale; an edge is half way on
+      // its sample.
+      const level = 0.3;
+      const tones = log.filter((tone) => tone.frequency > 0)
+        .map((tone) => ({ hz: tone.frequency, start: Math.round(tone.start * rate), end: Math.round(tone.end * rate) }));
+      assert.equal(tones.length, 3);
+      assert.ok(tones[0].start - 100 > first, 'the recording began before the melody');
+      const reach = 16;
+      let quietFrom = first;
+      for (const [i, tone] of tones.entries()) {
+        for (let n = quietFrom; n < tone.start - reach; n++) {
+          assert.equal(at(n), 0, `tone ${i}: sound at sample ${n} before its start ${tone.start}`);
+        }
+        assert.ok(Math.abs(at(tone.start) - level / 2) < 0.05 * level, `tone ${i} is ${at(tone.start)} on its first sample`);
+        assert.ok(at(tone.start + 6) > 0.9 * level, `tone ${i} is not high after its start`);
+        assert.ok(Math.abs(Math.abs(at(tone.end)) - level / 2) < 0.05 * level, `tone ${i} is ${at(tone.end)} on its end`);
+        let rising = 0;
+        let firstRise = 0;
+        let lastRise = 0;
+        for (let n = tone.start + 100; n < tone.end - 100; n++) {
+          if (at(n - 1) < 0 && at(n) >= 0) {
+            const crossing = n - 1 + at(n - 1) / (at(n - 1) - at(n));
+            if (rising === 0) firstRise = crossing;
+            lastRise = crossing;
+            rising++;
+          }
+        }
+        const hz = (rising - 1) * rate / (lastRise - firstRise);
+        assert.ok(Math.abs(hz - tone.hz) < 0.005 * tone.hz, `tone ${i} sounds at ${hz} Hz, not ${tone.hz}`);
+        quietFrom = tone.end + reach;
+      }
+      for (let n = quietFrom; n < first + sound.length; n++) {
+        assert.equal(at(n), 0, `sound at sample ${n} after the melody`);
       }
       assert.deepEqual(page.errors, []);
     } finally {
