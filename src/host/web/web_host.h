@@ -39,6 +39,7 @@ public:
     void cutTone(double atSeconds) override;
     void beep() override;
     void presentFrame() override;
+    void titleChanged(const std::string& title) override;
 
 private:
     struct State;
