@@ -2,14 +2,33 @@
 // cantova in a web page: the same editor on the web host. The page has
 // mounted the disk folder and made it the current directory before main.
 
+#include <emscripten.h>
 #include <sys/stat.h>
+
+#include <string>
 
 #include "core/score_model.h"
 #include "core/startup.h"
+#include "files/score_file.h"
 #include "host/web/page_calls.h"
 #include "host/web/web_host.h"
 #include "platform/platform_failure.h"
 #include "platform/power_on.h"
+
+namespace {
+std::string screenScoreBytes;
+}
+
+// The melody on the screen as the bytes of its score file, for the page's
+// downloads: made by cantovaScreenScore, which answers their number, and
+// found at cantovaScreenScoreBytes until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE int cantovaScreenScore() {
+    screenScoreBytes = scoreImage(score);
+    return static_cast<int>(screenScoreBytes.size());
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cantovaScreenScoreBytes() {
+    return screenScoreBytes.data();
+}
 
 int main() {
     // The page's C library starts with every permission masked, which would

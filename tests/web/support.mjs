@@ -375,11 +375,10 @@ export async function downloadsTo(page, context, folder) {
     { behavior: 'allow', downloadPath: folder, ...(context.id ? { browserContextId: context.id } : {}) });
 }
 
-// Picks the file in the page's list and presses one of the download buttons.
-export async function downloadFromList(page, folder, name, button, downloadedName = name) {
-  await page.select('#disk-files', name);
+// Presses one of the download buttons, which take the melody on the screen.
+export async function downloadShown(page, folder, button, name) {
   await page.click(button);
-  return downloaded(folder, downloadedName);
+  return downloaded(folder, name);
 }
 
 // The files in the page's disk folder, and the times they were last changed
