@@ -27,6 +27,16 @@
     }
   });
 
+  // After the first visit the page and its converters come from the
+  // browser's cache, with no server (service_worker.js).
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('service_worker.js').catch(function (error) {
+        console.warn('service worker: ' + error.message);
+      });
+    });
+  }
+
   window.Module = {
     cantovaPage: page,
     preRun: [function () {
