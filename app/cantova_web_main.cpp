@@ -10,6 +10,7 @@
 #include "core/score_model.h"
 #include "core/startup.h"
 #include "files/score_file.h"
+#include "files/start_score.h"
 #include "host/web/page_calls.h"
 #include "host/web/web_host.h"
 #include "platform/platform_failure.h"
@@ -30,7 +31,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cantovaScreenScoreBytes() {
     return screenScoreBytes.data();
 }
 
-int main() {
+// A score named in the page's address comes as the one argument, as
+// "cantova FILE" names it.
+int main(int argc, char** argv) {
     // The page's C library starts with every permission masked, which would
     // make each saved score unreadable; files get a desktop's modes instead.
     ::umask(022);
@@ -39,7 +42,11 @@ int main() {
     try {
         // A mouse driver is loaded, since a page has a pointer.
         powerOn(host, true);
-        runCantova();
+        if (argc > 1) {
+            runCantova(startScoreFor(argv[1]));
+        } else {
+            runCantova();
+        }
     } catch (const ProgramExit& exit) {
         pageProgramEnded(exit.status(), "");
         return exit.status();

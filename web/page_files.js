@@ -159,6 +159,7 @@
   }
 
   // The melody on the screen: its score file's bytes and its name.
+  page.screenScore = screenScore;
   function screenScore() {
     var size = Module._cantovaScreenScore();
     var at = Module._cantovaScreenScoreBytes();

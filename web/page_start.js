@@ -37,14 +37,20 @@
     });
   }
 
+  // A melody in the page's address: the editor starts on it.
+  var shared = page.sharedScore();
+
   window.Module = {
     cantovaPage: page,
+    arguments: shared ? [shared.name + '.CTV'] : [],
     preRun: [function () {
       Module.cantovaDisk.onStored(function (error) {
         page.refreshFiles();
         if (error) page.say('Memoria del browser: ' + Module.cantovaDisk.describe(error));
       });
-      Module.cantovaDisk.startUp(FOLDER, EXAMPLES);
+      Module.cantovaDisk.startUp(FOLDER, EXAMPLES, function () {
+        if (shared) Module.cantovaDisk.keepUnstored(shared.name + '.CTV', shared.bytes);
+      });
     }],
     onRuntimeInitialized: function () {
       page.refreshFiles();

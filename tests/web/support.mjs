@@ -211,7 +211,8 @@ export async function typeScript(page, tokens) {
 
 // The desktop editor's frame (640x480 RGB) and tones after the same script,
 // run in a copy of the given folder; also the folder as it was left.
-export function reference(tokens, { disk = null, fullDisk = false, mtimes = null } = {}) {
+// start: a score named at start, as "cantova FILE" names it.
+export function reference(tokens, { disk = null, fullDisk = false, mtimes = null, start = null } = {}) {
   const out = scratchDir('reference');
   const folder = scratchDir('disk');
   if (disk) {
@@ -220,7 +221,7 @@ export function reference(tokens, { disk = null, fullDisk = false, mtimes = null
       if (mtimes && mtimes[name] !== undefined) fs.utimesSync(path.join(folder, name), mtimes[name], mtimes[name]);
     }
   }
-  const args = [out, folder, ...(fullDisk ? ['--full-disk'] : []), ...tokens];
+  const args = [out, folder, ...(fullDisk ? ['--full-disk'] : []), ...(start ? [`--start=${start}`] : []), ...tokens];
   const run = spawnSync(referenceTool, args, { env: { ...process.env, TZ: 'UTC' }, encoding: 'utf8' });
   if (run.status !== 0) throw new Error(`web_reference ${tokens.join(' ')}: ${run.stderr}`);
   const result = {

@@ -41,6 +41,10 @@ mergeInto(LibraryManager.library, {
     // the storage as a whole, so that it writes only what this page changed
     // and takes only what the others changed.
     known: {},
+    // Files put in a stored folder only for the page (a melody from a shared
+    // link), by path: the time of the change they came with. Until they
+    // change (a save) they stay out of the storage.
+    unstored: {},
 
     // What a sync changes: the paths to write (created or changed on the
     // side that is read) and to remove (known before, gone from that side,
@@ -52,7 +56,7 @@ mergeInto(LibraryManager.library, {
       }
       var create = Object.keys(src.entries).filter(function(path) {
         var ours = time(src.entries, path);
-        if (src.type === 'local') return known[path] !== ours;
+        if (src.type === 'local') return known[path] !== ours && cantovaDisk.unstored[path] !== ours;
         return known[path] !== ours && time(dst.entries, path) !== ours;
       }).sort();
       var remove = Object.keys(known).filter(function(path) {
@@ -252,9 +256,9 @@ mergeInto(LibraryManager.library, {
     },
 
     // Mounts the folder, reads it back from the storage, fills a new one
-    // with the examples and makes it the current directory; the program
-    // starts when this is done.
-    startUp: function(folder, examplesFolder) {
+    // with the examples and makes it the current directory; beforeStart,
+    // if given, runs then; the program starts when this is done.
+    startUp: function(folder, examplesFolder, beforeStart) {
       cantovaDisk.install();
       addRunDependency('cantova-disk');
       cantovaDisk.persist(folder).then(function(error) {
@@ -270,10 +274,18 @@ mergeInto(LibraryManager.library, {
         }
         return seeded;
       }).then(function() {
+        if (beforeStart) beforeStart();
         cantovaDisk.watch();
         FS.chdir(folder);
         removeRunDependency('cantova-disk');
       });
+    },
+
+    // Puts a file in the folder for this page only, until it is changed.
+    keepUnstored: function(name, bytes) {
+      var path = cantovaDisk.folder + '/' + name;
+      FS.writeFile(path, bytes);
+      cantovaDisk.unstored[path] = FS.stat(path).mtime.getTime();
     },
 
     // The plain files of the folder, by name.
