@@ -3,8 +3,9 @@
 // for anyone who turns them on with "Tasti": each button is one key pressed
 // once, the key its data-key names (with Ctrl where data-ctrl is set). A
 // text field takes what the device's own keyboard types, for the editor's
-// fields (the save name, the tempo): each character, Enter and Esc go to the
-// editor as keys.
+// fields (the save name, the tempo): it has the focus while the editor reads
+// one ("Testo..." gives it the focus too), and each character, Enter and Esc
+// go to the editor as keys.
 'use strict';
 
 (function (page) {
@@ -42,10 +43,6 @@
     if (event.key === 'Enter' || event.key === 'Escape' || (event.key === 'Backspace' && text.value === '')) {
       event.preventDefault();
       page.pressKey(event.key, false);
-      if (event.key !== 'Backspace') {
-        text.blur();
-        canvas.focus({ preventScroll: true });
-      }
     }
   });
   // Whatever the device's keyboard typed, one key a character.
@@ -54,6 +51,20 @@
     text.value = '';
     Array.from(typed).forEach(function (character) { page.pressKey(character, false); });
   });
+
+  // The editor reads a line (the save name, the tempo): with the keys on the
+  // screen, the text field takes the focus and the device's keyboard opens;
+  // when the line is done the focus goes back to the picture.
+  page.textField = function (shown) {
+    if (panel.hidden) return;
+    if (shown) {
+      text.value = '';
+      text.focus({ preventScroll: true });
+    } else if (document.activeElement === text) {
+      text.blur();
+      canvas.focus({ preventScroll: true });
+    }
+  };
 
   var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)');
   page.showKeys(Boolean(coarse && coarse.matches));

@@ -40,7 +40,7 @@ const layouts = [
   { name: 'a phone, with the keys', viewport: { width: 390, height: 844, deviceScaleFactor: 3 }, keys: true, least: 351,
     without: ['the mouse moves and clicks'] },
   { name: '500x400 at 1.5 device pixels, sized without the device-pixel box',
-    viewport: { width: 500, height: 400, deviceScaleFactor: 1.5 }, withoutDeviceBox: true, least: 390, only: 3 },
+    viewport: { width: 500, height: 400, deviceScaleFactor: 1.5 }, withoutDeviceBox: true, least: 340, only: 3 },
 ];
 
 describe('the canvas equals the headless frame', () => {

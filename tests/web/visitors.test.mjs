@@ -89,13 +89,15 @@ for (const device of devices) {
         await tap(page, 'Enter');
         await tap(page, '2');
         await tap(page, 'Enter');
-        await page.click('#text-button');
-        assert.equal(await page.evaluate(() => document.activeElement.id), 'text-entry', 'a real text field has focus');
+        // The editor asks for the name: a real text field has the focus, so
+        // the device's keyboard opens.
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'text-entry');
         // What a soft keyboard sends: text into the field, then its Enter.
         await page.send('Input.insertText', { text: 'SOFT' });
         await waitForProgram(page);
         await page.keyboard.press('Enter');
         await waitForProgram(page);
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'picture', 'the field is done');
         const script = ['key:5', 'enter', 'key:2', 'enter', 'text:SOFT', 'enter'];
         await assertShows(page, reference(script).frame, 'saved as SOFT');
         assert.deepEqual(await page.evaluate(() => Module.cantovaDisk.names().includes('SOFT.CTV')), true);
@@ -105,7 +107,11 @@ for (const device of devices) {
         await tap(page, 'Escape');
         await tap(page, '2');
         await tap(page, 'Enter');
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'text-entry', 'the tempo field');
+        // "Testo..." gives the field the focus again, as after a tap elsewhere.
+        await page.evaluate(() => document.getElementById('picture').focus());
         await page.click('#text-button');
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'text-entry');
         await page.send('Input.insertText', { text: '7' });
         await waitForProgram(page);
         await page.keyboard.press('Escape');

@@ -51,6 +51,9 @@ EM_JS(void, pageShowScoreStateJs, (int modified, const char* fileName), {
 EM_JS(void, pageSetTitleJs, (const char* title), {
     Module.cantovaPage.setTitle(UTF8ToString(title));
 });
+EM_JS(void, pageTextFieldJs, (int shown), {
+    Module.cantovaPage.textField(shown !== 0);
+});
 EM_JS(void, pageShowScreenTextJs, (const char* lines), {
     Module.cantovaPage.showScreenText(UTF8ToString(lines));
 });
@@ -94,6 +97,9 @@ void pageShowScoreState(bool modified, const char* fileName) {
 }
 void pageSetTitle(const char* title) {
     pageSetTitleJs(title);
+}
+void pageTextField(bool shown) {
+    pageTextFieldJs(shown ? 1 : 0);
 }
 void pageShowScreenText(const char* lines) {
     pageShowScreenTextJs(lines);

@@ -294,3 +294,7 @@ void WebHost::presentFrame() {
 void WebHost::titleChanged(const std::string& title) {
     pageSetTitle(title.c_str());
 }
+
+void WebHost::textFieldShown(bool shown) {
+    pageTextField(shown);
+}

@@ -40,6 +40,7 @@ public:
     void beep() override;
     void presentFrame() override;
     void titleChanged(const std::string& title) override;
+    void textFieldShown(bool shown) override;
 
 private:
     struct State;
