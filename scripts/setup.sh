@@ -66,7 +66,7 @@ build() {
 build_web() {
     install_packages "${build_packages[@]}" "${web_packages[@]}"
     cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCANTOVA_WERROR=ON >/dev/null
-    cmake --build "$root/build" -j"$jobs" --target make_cp437_font
+    cmake --build "$root/build" -j"$jobs" --target make_cp437_font make_icon
     export EMSDK_PYTHON=/usr/bin/python3 NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
     emcmake cmake -S "$root" -B "$root/build-web" -DCANTOVA_WEB=ON -DCMAKE_BUILD_TYPE=Release -DCANTOVA_WERROR=ON \
         -DCANTOVA_FONT_TOOL="$root/build/tools/make_cp437_font" >/dev/null

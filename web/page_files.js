@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page controls beside the picture: melodies opened from the user's
-// computer go into the disk folder; the chosen one downloads as it is, or as
+// The page controls beside the picture: melodies (.CTV) and MIDI files
+// (.MID, made into melodies by mid2ctv) opened from the user's computer or
+// dropped on the page go into the disk folder, anything else is refused;
+// the melody on the screen, saved or not, downloads as a score file, or as
 // MIDI, MusicXML or a WAV made by the converters' own programs, run in the
 // page. Nothing leaves the machine.
 'use strict';
@@ -52,9 +54,6 @@
     });
     if (preferred) select.value = preferred;
     else if (chosen) select.value = chosen;
-    var none = select.options.length === 0;
-    downloadScore.disabled = none;
-    Object.keys(downloadButtons).forEach(function (kind) { downloadButtons[kind].disabled = none; });
   };
 
   // From the program, whenever it changes.
@@ -87,6 +86,10 @@
       type: 'application/vnd.recordare.musicxml+xml',
     },
     wav: { program: 'ctv2wav', factory: 'createWavConverter', made: /\.wav$/i, type: 'audio/wav' },
+    score: {
+      program: 'mid2ctv', factory: 'createScoreImporter', made: /\.ctv$/i, type: 'application/octet-stream',
+      input: '.MID',
+    },
   };
   var loaded = {};
   function loadConverter(converter) {
@@ -113,8 +116,10 @@
     return (base.replace(/[^A-Za-z0-9]/g, '').slice(0, 8) || 'MELODIA').toUpperCase();
   }
 
-  // Runs one converter ('midi', 'musicxml' or 'wav') on the score's bytes:
-  // resolves to {bytes, name, type, output}.
+  // Runs one converter ('midi', 'musicxml' or 'wav' on a score's bytes,
+  // 'score' on a MIDI file's): resolves to {bytes, name, type, output}, the
+  // output being what the program said (its warnings); a refusal rejects
+  // with the program's words.
   page.convert = function (kind, fileName, bytes) {
     var converter = converters[kind];
     return loadConverter(converter).then(function (create) {
@@ -129,10 +134,12 @@
         var base = converterBaseName(fileName);
         program.FS.mkdir('/convert');
         program.FS.chdir('/convert');
-        program.FS.writeFile('/convert/' + base + '.CTV', bytes);
+        // A MIDI file keeps its own extension, so mid2ctv names it as given.
+        var input = base + (converter.input ? fileName.slice(fileName.lastIndexOf('.')) : '.CTV');
+        program.FS.writeFile('/convert/' + input, bytes);
         // ctv2mid takes the score's DOS name, as its old command tail did;
         // the others the file itself.
-        var status = program.callMain([kind === 'midi' ? base : base + '.CTV']);
+        var status = program.callMain([kind === 'midi' ? base : input]);
         var made = program.FS.readdir('/convert').filter(function (name) {
           return converter.made.test(name);
         });
@@ -146,22 +153,34 @@
     });
   };
 
+  // What the program says beyond its file, after the page's own words.
+  function withOutput(text, output) {
+    return output.length ? text + ' \u2014 ' + output.join(' ') : text;
+  }
+
+  // The melody on the screen: its score file's bytes and its name.
+  page.screenScore = screenScore;
+  function screenScore() {
+    var size = Module._cantovaScreenScore();
+    var at = Module._cantovaScreenScoreBytes();
+    return { bytes: Module.HEAPU8.slice(at, at + size), name: (currentName || 'MELODIA') + '.CTV' };
+  }
+
   downloadScore.addEventListener('click', function () {
     downloadScore.blur();
-    var name = select.value;
-    if (!name) return;
-    download(name, disk().read(name), 'application/octet-stream');
+    var shown = screenScore();
+    download(shown.name, shown.bytes, 'application/octet-stream');
+    page.say(shown.name + ' pronto');
   });
 
   Object.keys(downloadButtons).forEach(function (kind) {
     var button = downloadButtons[kind];
     button.addEventListener('click', function () {
       button.blur();
-      var name = select.value;
-      if (!name) return;
-      page.convert(kind, name, disk().read(name)).then(function (result) {
+      var shown = screenScore();
+      page.convert(kind, shown.name, shown.bytes).then(function (result) {
         download(result.name, result.bytes, result.type);
-        page.say(result.name + ' pronto');
+        page.say(withOutput(result.name + ' pronto', result.output));
       }, function (error) {
         page.say(error.message);
       });
@@ -173,30 +192,73 @@
     return disk().names().filter(function (n) { return n.toUpperCase() === upper; })[0];
   }
 
+  // One file from the user's computer: a melody as it is, a MIDI file as
+  // the melody mid2ctv makes of it; resolves to what the page says of it.
+  function takeFile(file) {
+    var isScore = /\.ctv$/i.test(file.name);
+    var isMidi = /\.midi?$/i.test(file.name);
+    if (!isScore && !isMidi) {
+      return Promise.resolve(file.name + ' rifiutato: si aprono solo melodie (.CTV) e file MIDI (.MID)');
+    }
+    return file.arrayBuffer().then(function (buffer) {
+      var bytes = new Uint8Array(buffer);
+      if (isScore) return { name: file.name, bytes: bytes, output: [] };
+      // The score goes into the disk by its DOS name.
+      return page.convert('score', file.name, bytes).then(function (made) {
+        made.name = made.name.replace(/\.ctv$/i, '').toUpperCase() + '.CTV';
+        return made;
+      });
+    }).then(function (made) {
+      var existing = alreadyThere(made.name);
+      if (existing && !window.confirm(existing + ' esiste gi\u00e0 nel browser. Sostituirlo?')) {
+        return made.name + ' non sostituito';
+      }
+      var name = existing || made.name;
+      return disk().write(name, made.bytes).then(function (errno) {
+        if (errno) return 'Memoria del browser: ' + name + ' non conservato (errore ' + errno + ')';
+        page.refreshFiles();
+        select.value = name;
+        var opened = 'Aperto: ' + name + (isMidi ? ' da ' + file.name : '') + ' (File, Caricamento)';
+        return withOutput(opened, made.output);
+      });
+    }, function (error) {
+      return error.message;
+    });
+  }
+
+  function takeFiles(files) {
+    var said = [];
+    var chain = Promise.resolve();
+    files.forEach(function (file) {
+      chain = chain.then(function () { return takeFile(file); }).then(function (text) { said.push(text); });
+    });
+    return chain.then(function () {
+      var opened = select.value;
+      page.refreshFiles();
+      if (opened) select.value = opened;
+      page.say(said.join('; '));
+    });
+  }
+
   openFiles.addEventListener('change', function () {
     var files = Array.prototype.slice.call(openFiles.files);
     openFiles.value = '';
-    var chain = Promise.resolve();
-    var added = [];
-    files.forEach(function (file) {
-      chain = chain.then(function () {
-        var existing = alreadyThere(file.name);
-        if (existing && !window.confirm(existing + ' esiste gi\u00e0 nel browser. Sostituirlo?')) return;
-        return file.arrayBuffer().then(function (buffer) {
-          return disk().write(existing || file.name, new Uint8Array(buffer));
-        }).then(function (errno) {
-          added.push(file.name);
-          if (errno) page.say('Memoria del browser: ' + file.name + ' non conservato (errore ' + errno + ')');
-        });
-      });
-    });
-    chain.then(function () {
-      page.refreshFiles();
-      if (added.length) {
-        select.value = alreadyThere(added[added.length - 1]);
-        page.say('Aperto: ' + added.join(', ') + ' (File, Caricamento)');
-      }
-    });
+    takeFiles(files);
+  });
+
+  // Files dropped anywhere on the page.
+  function carriesFiles(event) {
+    return event.dataTransfer && Array.prototype.indexOf.call(event.dataTransfer.types, 'Files') >= 0;
+  }
+  document.addEventListener('dragover', function (event) {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+  });
+  document.addEventListener('drop', function (event) {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    takeFiles(Array.prototype.slice.call(event.dataTransfer.files));
   });
   document.querySelector('label.button').addEventListener('keydown', function (event) {
     if (event.key === 'Enter' || event.key === ' ') openFiles.click();

@@ -74,6 +74,13 @@
     return false;
   }
 
+  // Keys the editor never reads, left to the browser: Tab and Shift+Tab
+  // move the focus out of the picture, Ctrl with +, - or 0 zooms the page.
+  function pageKey(event) {
+    if (event.key === 'Tab' && !event.ctrlKey && !event.altKey) return true;
+    return event.ctrlKey && !event.altKey && /^(\+|-|=|0|_)$/.test(event.key);
+  }
+
   function typingIntoPage(event) {
     var target = event.target;
     return target && target !== document.body && target !== canvas &&
@@ -83,7 +90,12 @@
   window.addEventListener('keydown', function (event) {
     if (event.code === 'AltLeft') leftAlt = true;
     if (typingIntoPage(event) || event.isComposing) return;
-    if (page.programEndedAlready) return;
+    if (page.programEndedAlready || pageKey(event)) return;
+    if (event.key === 'F1' || page.helpShown()) {
+      event.preventDefault();
+      if (!event.repeat) page.keyForHelp(event.key);
+      return;
+    }
     if (!browserKey(event)) event.preventDefault();
     var altGraph = event.getModifierState && event.getModifierState('AltGraph');
     var held = (event.shiftKey ? SHIFT : 0) | (event.ctrlKey ? CONTROL : 0) |
@@ -97,6 +109,20 @@
     page.lastKeyAt = performance.now();
     push({ kind: KIND_KEY, code: event.code, key: event.key, a: held });
   }, true);
+
+  // A key pressed on the page's own keys or typed into its text field: one
+  // press of the key with that KeyboardEvent.key value, with Ctrl if asked.
+  page.pressKey = function (key, withControl) {
+    if (page.programEndedAlready) return;
+    var code = key;
+    if (key === ' ') code = 'Space';
+    else if (/^[0-9]$/.test(key)) code = 'Digit' + key;
+    else if (/^[A-Za-z]$/.test(key)) code = 'Key' + key.toUpperCase();
+    else if (key.length === 1) code = '';
+    page.lastKeySeconds = page.nowSeconds();
+    page.lastKeyAt = performance.now();
+    push({ kind: KIND_KEY, code: code, key: key, a: withControl ? CONTROL : 0 });
+  };
 
   window.addEventListener('keyup', function (event) {
     if (event.code === 'AltLeft') leftAlt = false;

@@ -27,14 +27,30 @@
     }
   });
 
+  // After the first visit the page and its converters come from the
+  // browser's cache, with no server (service_worker.js).
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('service_worker.js').catch(function (error) {
+        console.warn('service worker: ' + error.message);
+      });
+    });
+  }
+
+  // A melody in the page's address: the editor starts on it.
+  var shared = page.sharedScore();
+
   window.Module = {
     cantovaPage: page,
+    arguments: shared ? [shared.name + '.CTV'] : [],
     preRun: [function () {
       Module.cantovaDisk.onStored(function (error) {
         page.refreshFiles();
         if (error) page.say('Memoria del browser: ' + Module.cantovaDisk.describe(error));
       });
-      Module.cantovaDisk.startUp(FOLDER, EXAMPLES);
+      Module.cantovaDisk.startUp(FOLDER, EXAMPLES, function () {
+        if (shared) Module.cantovaDisk.keepUnstored(shared.name + '.CTV', shared.bytes);
+      });
     }],
     onRuntimeInitialized: function () {
       page.refreshFiles();

@@ -9,15 +9,11 @@
 #include "platform/dos_files.h"
 #include "platform/new_host_file.h"
 
-namespace {
-
 std::string scoreImage(const Score& from) {
     const size_t elements = static_cast<size_t>(std::clamp<int>(from.noteCount, 0, kMaxNotes)) + 1;
     return encodeScoreImage(std::span<const Note>(from.notes.data(), elements),
                             std::span<const std::string>(from.texts.data(), elements));
 }
-
-}  // namespace
 
 // One piece, through a temporary file: a failure half-way never costs the
 // earlier file. A score may be the user's only copy, so it is synced and

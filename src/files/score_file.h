@@ -11,6 +11,9 @@
 #include "core/score_model.h"
 #include "platform/dos_files.h"
 
+// The bytes a score file of the score holds: elements 0..noteCount.
+std::string scoreImage(const Score& from);
+
 // Writes elements 0..noteCount of notes and texts to the file, replacing
 // what it held; the old file stays as it was if anything fails. A name that
 // is another file's alias makes a new file of that name (dos_files.h).

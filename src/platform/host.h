@@ -47,6 +47,10 @@ public:
 
     // The program's window title changed (printable ASCII).
     virtual void titleChanged(const std::string& /*title*/) {}
+
+    // The program reads a line of text (true) or no longer does (false), so
+    // a host without a keyboard of its own can offer one.
+    virtual void textFieldShown(bool /*shown*/) {}
 };
 
 // The host in use; the base do-nothing host until one is installed.

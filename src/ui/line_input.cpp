@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/host.h"
 #include "platform/raster_surface.h"
 #include "ui/input.h"
 #include "ui/keys.h"
@@ -16,9 +17,18 @@ constexpr char kBlock = '\xDB';
 bool accepted(const std::string& key) {
     return key.size() == 1 && key[0] != '\0' && kAccepted.find(key[0]) != std::string_view::npos;
 }
+
+// The host hears of the field while it is read, however the reading ends.
+struct FieldShown {
+    FieldShown() { currentHost().textFieldShown(true); }
+    ~FieldShown() { currentHost().textFieldShown(false); }
+    FieldShown(const FieldShown&) = delete;
+    FieldShown& operator=(const FieldShown&) = delete;
+};
 }  // namespace
 
 void lineInput(std::string& text, int maxLength) {
+    const FieldShown shown;
     const int row = textCursorRow();
     const int column = textCursorColumn();
     const size_t limit = static_cast<size_t>(std::max(maxLength, 0));

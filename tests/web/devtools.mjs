@@ -82,6 +82,7 @@ const NAMED_KEYS = {
   Enter: { code: 'Enter', keyCode: 13, text: '\r' },
   Escape: { code: 'Escape', keyCode: 27 },
   Tab: { code: 'Tab', keyCode: 9 },
+  F1: { code: 'F1', keyCode: 112 },
   Backspace: { code: 'Backspace', keyCode: 8 },
   Delete: { code: 'Delete', keyCode: 46 },
   Insert: { code: 'Insert', keyCode: 45 },

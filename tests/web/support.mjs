@@ -133,12 +133,19 @@ export function pageSession() {
 
 // A fresh page in a context of its own (its own storage), with the editor
 // loaded and waiting for its first key.
+// withoutDeviceBox: as in a browser whose resize observer has no count of
+// device pixels.
 export async function openEditor(browser, url, viewport = { width: 800, height: 600, deviceScaleFactor: 1 },
-  context = null) {
+  context = null, { withoutDeviceBox = false } = {}) {
   const owner = context || await browser.createBrowserContext();
   const page = await owner.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
+  if (withoutDeviceBox) {
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(ResizeObserverEntry.prototype, 'devicePixelContentBoxSize', { get: () => undefined });
+    });
+  }
   await page.setViewport(viewport);
   await page.goto(url, { waitUntil: 'load' });
   await waitForProgram(page);
@@ -204,7 +211,8 @@ export async function typeScript(page, tokens) {
 
 // The desktop editor's frame (640x480 RGB) and tones after the same script,
 // run in a copy of the given folder; also the folder as it was left.
-export function reference(tokens, { disk = null, fullDisk = false, mtimes = null } = {}) {
+// start: a score named at start, as "cantova FILE" names it.
+export function reference(tokens, { disk = null, fullDisk = false, mtimes = null, start = null } = {}) {
   const out = scratchDir('reference');
   const folder = scratchDir('disk');
   if (disk) {
@@ -213,7 +221,7 @@ export function reference(tokens, { disk = null, fullDisk = false, mtimes = null
       if (mtimes && mtimes[name] !== undefined) fs.utimesSync(path.join(folder, name), mtimes[name], mtimes[name]);
     }
   }
-  const args = [out, folder, ...(fullDisk ? ['--full-disk'] : []), ...tokens];
+  const args = [out, folder, ...(fullDisk ? ['--full-disk'] : []), ...(start ? [`--start=${start}`] : []), ...tokens];
   const run = spawnSync(referenceTool, args, { env: { ...process.env, TZ: 'UTC' }, encoding: 'utf8' });
   if (run.status !== 0) throw new Error(`web_reference ${tokens.join(' ')}: ${run.stderr}`);
   const result = {
@@ -253,48 +261,98 @@ export function desktopOutput(kind, scorePath, name) {
 // rgba } with rgba base64 encoded.
 export async function canvasPicture(page) {
   const box = await (await page.$('#picture')).boundingBox();
-  const shot = await page.screenshot({ clip: box, encoding: 'base64', captureBeyondViewport: false });
-  return page.evaluate(async (png) => {
+  // The whole window at its device pixels, cut to those the canvas covers
+  // (its edges rounded to the nearest), so no rounding of the capture
+  // resamples it.
+  const shot = await page.screenshot({ encoding: 'base64', captureBeyondViewport: false });
+  return page.evaluate(async (png, box) => {
     const blob = await (await fetch(`data:image/png;base64,${png}`)).blob();
     const bitmap = await createImageBitmap(blob);
+    const ratio = window.devicePixelRatio || 1;
+    const left = Math.round(box.x * ratio);
+    const top = Math.round(box.y * ratio);
+    const width = Math.round((box.x + box.width) * ratio) - left;
+    const height = Math.round((box.y + box.height) * ratio) - top;
     const scratch = document.createElement('canvas');
-    scratch.width = bitmap.width;
-    scratch.height = bitmap.height;
+    scratch.width = width;
+    scratch.height = height;
     const context = scratch.getContext('2d');
-    context.drawImage(bitmap, 0, 0);
-    const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    context.drawImage(bitmap, -left, -top);
+    const data = context.getImageData(0, 0, width, height).data;
     let binary = '';
     for (let i = 0; i < data.length; i += 0x8000) binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return { width: bitmap.width, height: bitmap.height, scale: cantovaPage.screen.scale, rgba: btoa(binary) };
-  }, shot);
+    return { width, height, scale: cantovaPage.screen.scale, rgba: btoa(binary) };
+  }, shot, box);
 }
 
-// Compares a picture with the frame drawn at the whole-number scale that
-// fits, centred between black bars; the number of pixels that differ and the
-// first of them.
+// Where the page draws the 640x480 frame in a canvas of width x height
+// device pixels: at a whole-number scale where that fills nine tenths of
+// the width or the height, otherwise as large as fits; centred.
+export function pictureBox(width, height) {
+  const whole = Math.floor(Math.min(width / WIDTH, height / HEIGHT));
+  let shownWidth;
+  let shownHeight;
+  if (whole >= 1 && (WIDTH * whole >= 0.9 * width || HEIGHT * whole >= 0.9 * height)) {
+    shownWidth = WIDTH * whole;
+    shownHeight = HEIGHT * whole;
+  } else {
+    const fit = Math.min(width / WIDTH, height / HEIGHT);
+    shownWidth = Math.min(width, Math.round(WIDTH * fit));
+    shownHeight = Math.min(height, Math.round(HEIGHT * fit));
+  }
+  return {
+    width: shownWidth, height: shownHeight, whole: shownWidth % WIDTH === 0 && shownWidth / WIDTH === shownHeight / HEIGHT,
+    originX: Math.floor((width - shownWidth) / 2), originY: Math.floor((height - shownHeight) / 2),
+  };
+}
+
+// Compares a picture with the frame as the page draws it (pictureBox),
+// between black bars; the number of pixels that differ and the first of
+// them. At a whole-number scale each device pixel must show its picture
+// pixel; scaled otherwise, the picture pixel nearest to it or one beside
+// that (where the browser rounds the other way).
 export function compareWithFrame(picture, frame) {
   const rgba = Buffer.from(picture.rgba, 'base64');
   const { width, height } = picture;
-  const scale = Math.max(1, Math.min(Math.floor(width / WIDTH), Math.floor(height / HEIGHT)));
-  const originX = Math.floor((width - WIDTH * scale) / 2);
-  const originY = Math.floor((height - HEIGHT * scale) / 2);
+  const box = pictureBox(width, height);
+  const reach = box.whole ? 0 : 1;
   let differing = 0;
   let first = null;
+  const frameAt = (fx, fy) => {
+    const at = (fy * WIDTH + fx) * 3;
+    return [frame[at], frame[at + 1], frame[at + 2]];
+  };
   for (let y = 0; y < height; y++) {
     for (let x = 0; x < width; x++) {
-      const fx = Math.floor((x - originX) / scale);
-      const fy = Math.floor((y - originY) / scale);
-      const inside = x >= originX && y >= originY && fx < WIDTH && fy < HEIGHT;
-      const at = (fy * WIDTH + fx) * 3;
-      const expected = inside ? [frame[at], frame[at + 1], frame[at + 2]] : [0, 0, 0];
       const i = (y * width + x) * 4;
-      if (rgba[i] !== expected[0] || rgba[i + 1] !== expected[1] || rgba[i + 2] !== expected[2]) {
+      const got = [rgba[i], rgba[i + 1], rgba[i + 2]];
+      const inside = x >= box.originX && y >= box.originY && x < box.originX + box.width &&
+        y < box.originY + box.height;
+      let expected = [0, 0, 0];
+      let matches = false;
+      if (!inside) {
+        matches = got[0] === 0 && got[1] === 0 && got[2] === 0;
+      } else {
+        const fx = Math.floor(((x - box.originX + 0.5) * WIDTH) / box.width);
+        const fy = Math.floor(((y - box.originY + 0.5) * HEIGHT) / box.height);
+        expected = frameAt(fx, fy);
+        for (let dy = -reach; dy <= reach && !matches; dy++) {
+          for (let dx = -reach; dx <= reach && !matches; dx++) {
+            const nx = fx + dx;
+            const ny = fy + dy;
+            if (nx < 0 || ny < 0 || nx >= WIDTH || ny >= HEIGHT) continue;
+            const near = frameAt(nx, ny);
+            matches = near[0] === got[0] && near[1] === got[1] && near[2] === got[2];
+          }
+        }
+      }
+      if (!matches) {
         differing++;
-        if (!first) first = { x, y, got: [rgba[i], rgba[i + 1], rgba[i + 2]], expected };
+        if (!first) first = { x, y, got, expected };
       }
     }
   }
-  return { scale, differing, first };
+  return { scale: box.width / WIDTH, differing, first };
 }
 
 // The canvas equals the headless frame in every pixel.
@@ -318,11 +376,10 @@ export async function downloadsTo(page, context, folder) {
     { behavior: 'allow', downloadPath: folder, ...(context.id ? { browserContextId: context.id } : {}) });
 }
 
-// Picks the file in the page's list and presses one of the download buttons.
-export async function downloadFromList(page, folder, name, button, downloadedName = name) {
-  await page.select('#disk-files', name);
+// Presses one of the download buttons, which take the melody on the screen.
+export async function downloadShown(page, folder, button, name) {
   await page.click(button);
-  return downloaded(folder, downloadedName);
+  return downloaded(folder, name);
 }
 
 // The files in the page's disk folder, and the times they were last changed

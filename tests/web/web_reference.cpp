@@ -5,9 +5,10 @@
 // out (OUT/frame.rgb, 640x480 RGB) and every tone it asked for
 // (OUT/tones.json: frequency, start and end in seconds).
 //
-//   web_reference OUT DISK [--full-disk] TOKEN...
+//   web_reference OUT DISK [--full-disk] [--start=FILE] TOKEN...
 // Tokens as support/key_script.h reads them. --full-disk lets no file grow,
-// so a save fails as on a full disk.
+// so a save fails as on a full disk; --start names a score as "cantova FILE"
+// does.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -16,8 +17,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
+#include "files/start_score.h"
 #include "host/headless/headless_host.h"
 #include "platform/raster_surface.h"
 #include "platform/vga_palette.h"
@@ -58,16 +61,19 @@ bool writeTones(const std::string& path, const HeadlessHost& host) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: web_reference OUT DISK [--full-disk] TOKEN...\n");
+        std::fprintf(stderr, "usage: web_reference OUT DISK [--full-disk] [--start=FILE] TOKEN...\n");
         return 2;
     }
     const std::string out = argv[1];
     HeadlessHost host;
     bool fullDisk = false;
+    std::optional<StartScore> start;
     for (int i = 3; i < argc; ++i) {
         const std::string token = argv[i];
         if (token == "--full-disk") {
             fullDisk = true;
+        } else if (token.rfind("--start=", 0) == 0) {
+            start = startScoreFor(token.substr(8));
         } else if (!addScriptToken(host, token)) {
             std::fprintf(stderr, "web_reference: unknown token %s\n", token.c_str());
             return 2;
@@ -86,7 +92,7 @@ int main(int argc, char** argv) {
         const rlimit none{0, fileSize.rlim_max};
         ::setrlimit(RLIMIT_FSIZE, &none);
     }
-    const EditorRun run = runEditor(host);
+    const EditorRun run = start ? runEditor(host, *start) : runEditor(host);
     ::setrlimit(RLIMIT_FSIZE, &fileSize);
     if (!run.scriptEnded) {
         std::fprintf(stderr, "web_reference: the program ended (status %d) before the script ran out\n",

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tiny PC's disk in a web page: one folder kept in the browser's storage
 // (IndexedDB, through emscripten's IDBFS), filled with the example melodies
-// on the first visit. A sync of any file or directory (the platform syncs
-// the directory after every save) writes the folder to the storage before
-// the call returns, and a refusal comes back as the errno that DOS reports
-// as its failure ("disco pieno", "disco non pronto").
+// on the first visit; any other folder can be kept the same way (persist).
+// A sync of any file or directory in such a folder (the platform syncs the
+// directory after every save) writes what this page changed there to the
+// storage before the call returns, and a refusal comes back as the errno
+// that DOS reports as its failure ("disco pieno", "disco non pronto").
+// Pages of the same site share the storage: each writes and removes only
+// the files it changed, and takes the files the others stored.
 //
 // IDBFS's own writing step is replaced here: it drops the browser's errors
 // and, when a write is refused, never calls back, which would leave a save
@@ -32,16 +35,42 @@ mergeInto(LibraryManager.library, {
       return (error.name ? error.name + ': ' : '') + (error.message || String(error));
     },
 
+    // What this page last knew of each stored path, by path: the time of
+    // the change it last read from or wrote to the storage. Other pages of
+    // the same site share the storage; a sync compares with this, not with
+    // the storage as a whole, so that it writes only what this page changed
+    // and takes only what the others changed.
+    known: {},
+    // Files put in a stored folder only for the page (a melody from a shared
+    // link), by path: the time of the change they came with. Until they
+    // change (a save) they stay out of the storage.
+    unstored: {},
+
+    // What a sync changes: the paths to write (created or changed on the
+    // side that is read) and to remove (known before, gone from that side,
+    // untouched on the other).
+    changesFor: function(src, dst) {
+      var known = cantovaDisk.known;
+      function time(entries, path) {
+        return entries[path] ? entries[path].timestamp.getTime() : undefined;
+      }
+      var create = Object.keys(src.entries).filter(function(path) {
+        var ours = time(src.entries, path);
+        if (src.type === 'local') return known[path] !== ours && cantovaDisk.unstored[path] !== ours;
+        return known[path] !== ours && time(dst.entries, path) !== ours;
+      }).sort();
+      var remove = Object.keys(known).filter(function(path) {
+        return !src.entries[path] && time(dst.entries, path) === known[path];
+      }).sort().reverse();
+      return { create: create, remove: remove };
+    },
+
     // One IndexedDB transaction for all changes, so a refused write changes
     // nothing in the storage.
     reconcile: function(src, dst, callback) {
-      var create = Object.keys(src.entries).filter(function(path) {
-        var theirs = dst.entries[path];
-        return !theirs || theirs.timestamp.getTime() !== src.entries[path].timestamp.getTime();
-      }).sort();
-      var remove = Object.keys(dst.entries).filter(function(path) {
-        return !src.entries[path];
-      }).sort().reverse();
+      var changes = cantovaDisk.changesFor(src, dst);
+      var create = changes.create;
+      var remove = changes.remove;
       if (create.length === 0 && remove.length === 0) {
         callback(null);
         return;
@@ -50,10 +79,14 @@ mergeInto(LibraryManager.library, {
       var finished = false;
       var failure = null;
       function finish(error) {
-        if (!finished) {
-          finished = true;
-          callback(error);
+        if (finished) return;
+        finished = true;
+        if (!error) {
+          create.forEach(function(path) { cantovaDisk.known[path] = src.entries[path].timestamp.getTime(); });
+          remove.forEach(function(path) { delete cantovaDisk.known[path]; });
+          cantovaDisk.changed = true;
         }
+        callback(error);
       }
       var transaction;
       try {
@@ -122,54 +155,114 @@ mergeInto(LibraryManager.library, {
       };
     },
 
-    // Runs syncfs on the folder's mount, with a time limit; resolves to an
-    // error or null.
+    // Runs syncfs on a mount, with a time limit, one sync at a time;
+    // resolves to an error or null.
+    syncing: null,
     syncMount: function(mount, populate) {
-      return new Promise(function(resolve) {
-        var settled = false;
-        var timer = setTimeout(function() {
-          if (!settled) {
-            settled = true;
-            resolve(new Error('the storage did not answer'));
-          }
-        }, cantovaDisk.timeoutMs);
-        try {
-          mount.type.syncfs(mount, populate, function(error) {
+      var run = function() {
+        return new Promise(function(resolve) {
+          var settled = false;
+          var timer = setTimeout(function() {
             if (!settled) {
               settled = true;
-              clearTimeout(timer);
-              resolve(error || null);
+              resolve(new Error('the storage did not answer'));
             }
-          });
-        } catch (e) {
-          settled = true;
-          clearTimeout(timer);
-          resolve(e);
-        }
-      });
+          }, cantovaDisk.timeoutMs);
+          try {
+            mount.type.syncfs(mount, populate, function(error) {
+              if (!settled) {
+                settled = true;
+                clearTimeout(timer);
+                resolve(error || null);
+              }
+            });
+          } catch (e) {
+            settled = true;
+            clearTimeout(timer);
+            resolve(e);
+          }
+        });
+      };
+      var done = (cantovaDisk.syncing || Promise.resolve()).then(run);
+      cantovaDisk.syncing = done;
+      return done;
     },
 
-    // Writes the folder to the storage; resolves to 0 or an errno.
-    store: function() {
-      if (!cantovaDisk.folder) return Promise.resolve(0);
-      var mount = FS.lookupPath(cantovaDisk.folder).node.mount;
+    // The stored folder a path lies in, or null.
+    mountOf: function(path) {
+      try {
+        var mount = FS.lookupPath(path, { parent: false }).node.mount;
+        return mount.type === IDBFS ? mount : null;
+      } catch (e) {
+        return null;
+      }
+    },
+
+    // Writes what this page changed in the stored folder holding the path
+    // (the disk folder when none is given); resolves to 0 or an errno.
+    // The other pages of the site are told, and take the change.
+    store: function(path) {
+      var mount = cantovaDisk.mountOf(path || cantovaDisk.folder || '/');
+      if (!mount) return Promise.resolve(0);
+      cantovaDisk.changed = false;
       return cantovaDisk.syncMount(mount, false).then(function(error) {
+        if (!error && cantovaDisk.changed && cantovaDisk.channel) {
+          cantovaDisk.channel.postMessage({ stored: mount.mountpoint });
+        }
         cantovaDisk.listeners.forEach(function(listener) { listener(error); });
         return error ? cantovaDisk.errnoFor(error) : 0;
       });
     },
 
-    // Mounts the folder, reads it back from the storage, fills a new one
-    // with the examples and makes it the current directory; the program
-    // starts when this is done.
-    startUp: function(folder, examplesFolder) {
-      cantovaDisk.install();
-      addRunDependency('cantova-disk');
+    // Takes what other pages stored in a stored folder since this page
+    // last looked; resolves to an error or null.
+    fetch: function(mountpoint) {
+      var mount = cantovaDisk.mountOf(mountpoint);
+      if (!mount) return Promise.resolve(null);
+      return cantovaDisk.syncMount(mount, true).then(function(error) {
+        if (!error) cantovaDisk.listeners.forEach(function(listener) { listener(null); });
+        return error;
+      });
+    },
+
+    // Keeps a folder in the browser's storage, file by file: read back now
+    // (resolves to an error or null), each change written when the program
+    // syncs it, a removal stored as it happens.
+    persist: function(folder) {
       FS.mkdirTree(folder);
       FS.mount(IDBFS, {}, folder);
-      cantovaDisk.folder = folder;
-      var mount = FS.lookupPath(folder).node.mount;
-      cantovaDisk.syncMount(mount, true).then(function(error) {
+      return cantovaDisk.syncMount(FS.lookupPath(folder).node.mount, true);
+    },
+
+    // A file removed from a stored folder is removed from the storage too;
+    // pages of the site hear of each other's changes.
+    watch: function() {
+      var unlink = FS.unlink;
+      FS.unlink = function(path) {
+        var mount = cantovaDisk.mountOf(path);
+        unlink.apply(FS, arguments);
+        if (mount) cantovaDisk.store(mount.mountpoint);
+      };
+      if (typeof BroadcastChannel === 'function') {
+        cantovaDisk.channel = new BroadcastChannel('cantova-disk');
+        cantovaDisk.channel.onmessage = function(event) {
+          if (event.data && event.data.stored) cantovaDisk.fetch(event.data.stored);
+        };
+      }
+      // A page that was asleep in the background may have missed a word.
+      document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'visible' && cantovaDisk.folder) cantovaDisk.fetch(cantovaDisk.folder);
+      });
+    },
+
+    // Mounts the folder, reads it back from the storage, fills a new one
+    // with the examples and makes it the current directory; beforeStart,
+    // if given, runs then; the program starts when this is done.
+    startUp: function(folder, examplesFolder, beforeStart) {
+      cantovaDisk.install();
+      addRunDependency('cantova-disk');
+      cantovaDisk.persist(folder).then(function(error) {
+        cantovaDisk.folder = folder;
         if (error) cantovaDisk.storageError = cantovaDisk.describe(error);
         var seeded = Promise.resolve();
         if (cantovaDisk.names().length === 0 && examplesFolder) {
@@ -177,13 +270,22 @@ mergeInto(LibraryManager.library, {
             if (name === '.' || name === '..') return;
             FS.writeFile(folder + '/' + name, FS.readFile(examplesFolder + '/' + name));
           });
-          if (!error) seeded = cantovaDisk.store();
+          if (!error) seeded = cantovaDisk.store(folder);
         }
         return seeded;
       }).then(function() {
+        if (beforeStart) beforeStart();
+        cantovaDisk.watch();
         FS.chdir(folder);
         removeRunDependency('cantova-disk');
       });
+    },
+
+    // Puts a file in the folder for this page only, until it is changed.
+    keepUnstored: function(name, bytes) {
+      var path = cantovaDisk.folder + '/' + name;
+      FS.writeFile(path, bytes);
+      cantovaDisk.unstored[path] = FS.stat(path).mtime.getTime();
     },
 
     // The plain files of the folder, by name.
@@ -208,7 +310,7 @@ mergeInto(LibraryManager.library, {
     // an errno.
     write: function(name, bytes) {
       FS.writeFile(cantovaDisk.folder + '/' + name, bytes);
-      return cantovaDisk.store();
+      return cantovaDisk.store(cantovaDisk.folder);
     },
 
     // Told after every store, with the error or null.
@@ -220,13 +322,15 @@ mergeInto(LibraryManager.library, {
   fd_sync__deps: ['$SYSCALLS', '$Asyncify', '$cantovaDisk'],
   fd_sync__sig: 'ii',
   fd_sync: function(fd) {
+    var stream;
     try {
-      SYSCALLS.getStreamFromFD(fd);
+      stream = SYSCALLS.getStreamFromFD(fd);
     } catch (e) {
       return {{{ cDefine('EBADF') }}};
     }
+    if (!stream.path || !cantovaDisk.mountOf(stream.path)) return 0;
     return Asyncify.handleSleep(function(wakeUp) {
-      cantovaDisk.store().then(wakeUp);
+      cantovaDisk.store(stream.path).then(wakeUp);
     });
   },
 });

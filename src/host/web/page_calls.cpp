@@ -48,6 +48,15 @@ EM_JS(double, pageToneLeadSecondsJs, (), {
 EM_JS(void, pageShowScoreStateJs, (int modified, const char* fileName), {
     Module.cantovaPage.showScoreState(modified !== 0, UTF8ToString(fileName));
 });
+EM_JS(void, pageSetTitleJs, (const char* title), {
+    Module.cantovaPage.setTitle(UTF8ToString(title));
+});
+EM_JS(void, pageTextFieldJs, (int shown), {
+    Module.cantovaPage.textField(shown !== 0);
+});
+EM_JS(void, pageShowScreenTextJs, (const char* lines), {
+    Module.cantovaPage.showScreenText(UTF8ToString(lines));
+});
 EM_JS(void, pageProgramEndedJs, (int status, const char* message), {
     Module.cantovaPage.programEnded(status, UTF8ToString(message));
 });
@@ -85,6 +94,15 @@ double pageToneLeadSeconds() {
 }
 void pageShowScoreState(bool modified, const char* fileName) {
     pageShowScoreStateJs(modified ? 1 : 0, fileName);
+}
+void pageSetTitle(const char* title) {
+    pageSetTitleJs(title);
+}
+void pageTextField(bool shown) {
+    pageTextFieldJs(shown ? 1 : 0);
+}
+void pageShowScreenText(const char* lines) {
+    pageShowScreenTextJs(lines);
 }
 void pageProgramEnded(int status, const char* message) {
     pageProgramEndedJs(status, message);

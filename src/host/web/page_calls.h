@@ -48,5 +48,11 @@ double pageToneLeadSeconds();
 
 // The page shows whether the melody has unsaved changes and its file name.
 void pageShowScoreState(bool modified, const char* fileName);
+// The window's title, as the desktop's window shows it.
+void pageSetTitle(const char* title);
+// The program reads a line of text, or no longer does.
+void pageTextField(bool shown);
+// The screen's text for a reader: its rows, UTF-8, one line each.
+void pageShowScreenText(const char* lines);
 // The program ended; message is empty for an ordinary end.
 void pageProgramEnded(int status, const char* message);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/web/page_calls.h"
+#include "host/web/screen_text.h"
 #include "host/web/web_key_map.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/mouse_driver.h"
@@ -59,6 +60,7 @@ struct WebHost::State {
     std::array<uint32_t, 16> palette = rgbaPalette();
     std::vector<uint32_t> pixels = std::vector<uint32_t>(static_cast<size_t>(kScreenWidth) * kScreenHeight);
     uint64_t shownGeneration = kNothingShown;
+    uint64_t readGeneration = kNothingShown;
     int emptyPolls = 0;
     double lastYield = 0.0;
 
@@ -83,6 +85,20 @@ struct WebHost::State {
         if (frameGeneration() != shownGeneration) {
             present();
         }
+    }
+
+    // The screen's text, read when the program waits on a changed frame.
+    void showScreenText() {
+        if (frameGeneration() == readGeneration) {
+            return;
+        }
+        readGeneration = frameGeneration();
+        std::string text;
+        for (const std::string& line : screenTextLines()) {
+            text += line;
+            text += '\n';
+        }
+        pageShowScreenText(text.c_str());
     }
 
     void showScoreState() {
@@ -223,6 +239,7 @@ void WebHost::inputPolled(bool found) {
     }
     if (s.emptyPolls >= kIdlePolls && !keyWaiting()) {
         s.showScoreState();
+        s.showScreenText();
         pageWaitForEvent(mouseButtons() != 0 ? kButtonHeldWaitMs : kIdleWaitMs);
         s.lastYield = pageNowSeconds();
         return;
@@ -272,4 +289,12 @@ void WebHost::beep() {
 
 void WebHost::presentFrame() {
     state_->present();
+}
+
+void WebHost::titleChanged(const std::string& title) {
+    pageSetTitle(title.c_str());
+}
+
+void WebHost::textFieldShown(bool shown) {
+    pageTextField(shown);
 }

@@ -39,6 +39,8 @@ public:
     void cutTone(double atSeconds) override;
     void beep() override;
     void presentFrame() override;
+    void titleChanged(const std::string& title) override;
+    void textFieldShown(bool shown) override;
 
 private:
     struct State;
