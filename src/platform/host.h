@@ -47,6 +47,14 @@ public:
 
     // The program's window title changed (printable ASCII).
     virtual void titleChanged(const std::string& /*title*/) {}
+
+    // Where editors that share the files cannot see each other's file
+    // locks (pages of one web site, each with its files in memory), the
+    // host's lock of the same name stands beside a file lock: taken, or
+    // refused while another editor holds it (shared beside shared only),
+    // until released. Where file locks tell, every request is granted.
+    virtual bool takeSharedLock(const std::string& /*name*/, bool /*exclusive*/) { return true; }
+    virtual void releaseSharedLock(const std::string& /*name*/) {}
 };
 
 // The host in use; the base do-nothing host until one is installed.

@@ -39,6 +39,8 @@ public:
     void cutTone(double atSeconds) override;
     void beep() override;
     void presentFrame() override;
+    bool takeSharedLock(const std::string& name, bool exclusive) override;
+    void releaseSharedLock(const std::string& name) override;
 
 private:
     struct State;
