@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
     ::umask(022);
     static WebHost host;
     host.setScoreStateQuery([] { return ScoreState{editor.modified, editor.fileName}; });
+    // The recovery folder is kept in the browser's storage like the disk.
+    enableRecovery();
     try {
         // A mouse driver is loaded, since a page has a pointer.
         powerOn(host, true);

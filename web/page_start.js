@@ -6,6 +6,8 @@
 (function (page) {
   var FOLDER = '/cantova';
   var EXAMPLES = '/examples';
+  // The editor's own state: its recovery copies of unsaved melodies.
+  var STATE = '/home/web_user/.local/state/cantova';
 
   page.programEnded = function (status, text) {
     page.programEndedAlready = true;
@@ -50,7 +52,7 @@
       });
       Module.cantovaDisk.startUp(FOLDER, EXAMPLES, function () {
         if (shared) Module.cantovaDisk.keepUnstored(shared.name + '.CTV', shared.bytes);
-      });
+      }, [STATE]);
     }],
     onRuntimeInitialized: function () {
       page.refreshFiles();

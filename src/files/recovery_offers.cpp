@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include "files/recovery_writer.h"
 #include "files/score_file_check.h"
 #include "files/score_records.h"
+#include "platform/editor_locks.h"
 #include "ui/keys.h"
 #include "ui/question_box.h"
 
@@ -34,6 +34,7 @@ struct Offer {
     std::string id;
     RecoveryCopy copy;
     int lock = -1;  // held while the copy is asked about
+    std::string lockPath;
 };
 
 // Every lock taken is let go however the questions end (the editor may end
@@ -44,7 +45,7 @@ struct HeldLocks {
     ~HeldLocks() {
         for (Offer& offer : offers) {
             if (offer.lock >= 0) {
-                ::close(offer.lock);
+                closeEditorFile(offer.lock, offer.lockPath);
             }
         }
     }
@@ -69,13 +70,18 @@ std::vector<std::string> namesIn(const std::string& folder) {
 
 // The lock of the editor with this id, taken when nobody holds it: -1 when
 // that editor still runs.
+std::string lockPathOf(const std::string& folder, const std::string& id) {
+    return folder + "/" + id + kLockEnd;
+}
+
 int takeLock(const std::string& folder, const std::string& id) {
-    const int descriptor = ::open((folder + "/" + id + kLockEnd).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const std::string path = lockPathOf(folder, id);
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0) {
         return -1;
     }
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        ::close(descriptor);
+    if (!lockEditorFile(descriptor, path, true)) {
+        closeEditorFile(descriptor, path);
         return -1;
     }
     return descriptor;
@@ -129,7 +135,7 @@ void removeLeftovers(const std::string& folder) {
             if (name.ends_with(kLockEnd) || ::access((folder + "/" + id + kCopyEnd).c_str(), F_OK) != 0) {
                 ::unlink((folder + "/" + id + kLockEnd).c_str());
             }
-            ::close(lock);
+            closeEditorFile(lock, lockPathOf(folder, id));
         }
     }
 }
@@ -205,6 +211,7 @@ bool offerRecoveryCopies(const std::function<bool(const RecoveryCopy&)>& first) 
         }
         Offer offer;
         offer.id = name.substr(0, name.size() - kCopyEnd.size());
+        offer.lockPath = lockPathOf(folder, offer.id);
         if (offer.id == ownRecoveryId() || (offer.lock = takeLock(folder, offer.id)) < 0) {
             continue;
         }
@@ -212,7 +219,7 @@ bool offerRecoveryCopies(const std::function<bool(const RecoveryCopy&)>& first) 
         const auto copy = bytes ? decodeRecoveryCopy(*bytes) : std::nullopt;
         if (!copy) {
             discard(folder, offer.id);
-            ::close(offer.lock);
+            closeEditorFile(offer.lock, offer.lockPath);
             continue;
         }
         offer.copy = *copy;
@@ -237,7 +244,7 @@ bool offerRecoveryCopies(const std::function<bool(const RecoveryCopy&)>& first) 
                 discard(folder, offer.id);
             }
         }
-        ::close(offer.lock);
+        closeEditorFile(offer.lock, offer.lockPath);
         offer.lock = -1;
     }
     return broughtBack;

@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "files/recovery_copy.h"
 #include "files/recovery_folder.h"
 #include "files/score_records.h"
+#include "platform/editor_locks.h"
 
 #ifndef CANTOVA_NO_THREADS
 #include <condition_variable>
@@ -222,8 +222,8 @@ void startRecovery() {
     if (descriptor < 0) {
         return;
     }
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        ::close(descriptor);
+    if (!lockEditorFile(descriptor, lockPath, true)) {
+        closeEditorFile(descriptor, lockPath);
         ::unlink(lockPath.c_str());
         return;
     }
@@ -245,7 +245,7 @@ void finishRecovery() {
     if (!copyOnDisk) {
         ::unlink((folder + "/" + id + kLockEnd).c_str());
     }
-    ::close(lockDescriptor);
+    closeEditorFile(lockDescriptor, folder + "/" + id + kLockEnd);
     lockDescriptor = -1;
     id.clear();
 }
@@ -326,15 +326,16 @@ bool openInAnotherEditor(const std::string& hostPath) {
         if (name.size() <= kLockEnd.size() || !name.ends_with(kLockEnd) || name == id + kLockEnd) {
             continue;
         }
-        const int descriptor = ::open((where + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+        const std::string path = where + "/" + name;
+        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (descriptor < 0) {
             continue;
         }
         // A lock nobody holds belongs to an editor that is gone.
-        if (::flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        if (!lockEditorFile(descriptor, path, false)) {
             found = found || contentsOf(descriptor) == wanted;
         }
-        ::close(descriptor);
+        closeEditorFile(descriptor, path);
     }
     ::closedir(listing);
     return found;

@@ -51,6 +51,14 @@ public:
     // The program reads a line of text (true) or no longer does (false), so
     // a host without a keyboard of its own can offer one.
     virtual void textFieldShown(bool /*shown*/) {}
+
+    // Where editors that share the files cannot see each other's file
+    // locks (pages of one web site, each with its files in memory), the
+    // host's lock of the same name stands beside a file lock: taken, or
+    // refused while another editor holds it (shared beside shared only),
+    // until released. Where file locks tell, every request is granted.
+    virtual bool takeSharedLock(const std::string& /*name*/, bool /*exclusive*/) { return true; }
+    virtual void releaseSharedLock(const std::string& /*name*/) {}
 };
 
 // The host in use; the base do-nothing host until one is installed.

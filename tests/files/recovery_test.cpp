@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "core/score_model.h"
@@ -185,6 +186,46 @@ TEST_F(RecoveryTest, ALiveEditorsCopyIsNeverOffered) {
     ::close(lock);
     run("");
     EXPECT_TRUE(screenShows(kQuestion));
+}
+
+// Where editors share the files but not their file locks (the pages of a
+// web site), the host's lock tells a running editor.
+class PagesHost : public StagedHost {
+public:
+    std::set<std::string> heldByAnotherPage;
+    std::set<std::string> heldHere;
+
+protected:
+    bool takeSharedLock(const std::string& name, bool) override {
+        if (heldByAnotherPage.contains(name)) {
+            return false;
+        }
+        heldHere.insert(name);
+        return true;
+    }
+    void releaseSharedLock(const std::string& name) override { heldHere.erase(name); }
+};
+
+TEST_F(RecoveryTest, ACopyWhoseEditorHoldsTheHostsLockIsNeverOffered) {
+    crashWithThreeNotes();
+    const std::string lock = (folder() / (copies().front().stem().string() + ".lock")).string();
+    {
+        PagesHost host;
+        host.heldByAnotherPage.insert(lock);
+        size_t heldWaiting = 0;
+        host.stages.push_back([&](StagedHost&) { heldWaiting = host.heldHere.size(); });
+        run(host);
+        EXPECT_FALSE(screenShows(kQuestion)) << "its editor runs in another page";
+        EXPECT_EQ(heldWaiting, 1u) << "at the menu this editor holds its own lock alone";
+        EXPECT_TRUE(host.heldHere.empty()) << "an editor that ends lets its lock go";
+    }
+    PagesHost host;
+    bool copyLockHeld = false;
+    host.stages.push_back([&](StagedHost&) { copyLockHeld = host.heldHere.contains(lock); });
+    run(host);
+    EXPECT_TRUE(screenShows(kQuestion)) << "that page has gone";
+    EXPECT_TRUE(copyLockHeld) << "the copy is held while it is asked about, so no other page asks too";
+    EXPECT_TRUE(host.heldHere.empty());
 }
 
 TEST_F(RecoveryTest, SavingOrQuittingWithoutSavingLeavesNoCopy) {

@@ -258,10 +258,16 @@ mergeInto(LibraryManager.library, {
     // Mounts the folder, reads it back from the storage, fills a new one
     // with the examples and makes it the current directory; beforeStart,
     // if given, runs then; the program starts when this is done.
-    startUp: function(folder, examplesFolder, beforeStart) {
+    startUp: function(folder, examplesFolder, beforeStart, keptFolders) {
       cantovaDisk.install();
       addRunDependency('cantova-disk');
-      cantovaDisk.persist(folder).then(function(error) {
+      // Other folders kept in the storage (the editor's recovery copies)
+      // are read back before the program starts, as the disk folder is.
+      Promise.all((keptFolders || []).map(function(kept) {
+        return cantovaDisk.persist(kept);
+      })).then(function() {
+        return cantovaDisk.persist(folder);
+      }).then(function(error) {
         cantovaDisk.folder = folder;
         if (error) cantovaDisk.storageError = cantovaDisk.describe(error);
         var seeded = Promise.resolve();

@@ -60,6 +60,12 @@ EM_JS(void, pageShowScreenTextJs, (const char* lines), {
 EM_JS(void, pageProgramEndedJs, (int status, const char* message), {
     Module.cantovaPage.programEnded(status, UTF8ToString(message));
 });
+EM_ASYNC_JS(int, pageTakeLockJs, (const char* name, int exclusive), {
+    return (await Module.cantovaPage.takeLock(UTF8ToString(name), exclusive !== 0)) ? 1 : 0;
+});
+EM_JS(void, pageReleaseLockJs, (const char* name), {
+    Module.cantovaPage.releaseLock(UTF8ToString(name));
+});
 // clang-format on
 
 PageEventKind pageTakeEvent(double* numbers, char* code, char* key) {
@@ -106,4 +112,10 @@ void pageShowScreenText(const char* lines) {
 }
 void pageProgramEnded(int status, const char* message) {
     pageProgramEndedJs(status, message);
+}
+bool pageTakeLock(const char* name, bool exclusive) {
+    return pageTakeLockJs(name, exclusive ? 1 : 0) != 0;
+}
+void pageReleaseLock(const char* name) {
+    pageReleaseLockJs(name);
 }

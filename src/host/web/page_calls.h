@@ -56,3 +56,9 @@ void pageTextField(bool shown);
 void pageShowScreenText(const char* lines);
 // The program ended; message is empty for an ordinary end.
 void pageProgramEnded(int status, const char* message);
+
+// Locks shared by the pages of the site (other tabs), held until released
+// or until the page goes: false when another page holds the name (at all,
+// for an exclusive one). The taking waits for the browser's answer.
+bool pageTakeLock(const char* name, bool exclusive);
+void pageReleaseLock(const char* name);

@@ -298,3 +298,14 @@ void WebHost::titleChanged(const std::string& title) {
 void WebHost::textFieldShown(bool shown) {
     pageTextField(shown);
 }
+
+// Every page of the site has its own copy of the files in memory, so their
+// file locks cannot meet: the browser's locks, shared by the site's pages,
+// stand beside them.
+bool WebHost::takeSharedLock(const std::string& name, bool exclusive) {
+    return pageTakeLock(name.c_str(), exclusive);
+}
+
+void WebHost::releaseSharedLock(const std::string& name) {
+    pageReleaseLock(name.c_str());
+}

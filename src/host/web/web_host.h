@@ -41,6 +41,8 @@ public:
     void presentFrame() override;
     void titleChanged(const std::string& title) override;
     void textFieldShown(bool shown) override;
+    bool takeSharedLock(const std::string& name, bool exclusive) override;
+    void releaseSharedLock(const std::string& name) override;
 
 private:
     struct State;
