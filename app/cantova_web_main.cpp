@@ -9,6 +9,7 @@
 
 #include "core/score_model.h"
 #include "core/startup.h"
+#include "files/recovery_writer.h"
 #include "files/score_file.h"
 #include "files/start_score.h"
 #include "host/web/page_calls.h"

@@ -163,7 +163,7 @@ describe('files in the page', () => {
       const accordi = desktopImport(path.join(incoming, 'accordi.mid'));
       assert.match(accordi.stderr, /warning/);
       assert.equal(await drop('accordi.mid'),
-        `Aperto: ACCORDI.CTV da accordi.mid (File, Caricamento) \u2014 ${accordi.stderr.trim()}`);
+        `Aperto: ACCORDI.CTV da accordi.mid (File, Caricamento) \u2014 ${accordi.stderr.trim().split('\n').join(' ')}`);
       const stored = async (name) => Buffer.from(await page.evaluate((n) => Array.from(Module.cantovaDisk.read(n)), name));
       assert.deepEqual(await stored('SCALA.CTV'), scala.bytes);
       assert.deepEqual(await stored('ACCORDI.CTV'), accordi.bytes);
