@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/named_file.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
 #include "platform/ascii_case.h"
@@ -66,13 +66,15 @@ std::optional<std::string> withExtensionInAnyCase(const std::string& argument, s
     const std::string base = argument.substr(start) + ".";
     const std::string wanted = upperAscii(std::string(extension));
     std::vector<std::string> found;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() == base.size() + wanted.size() && name.compare(0, base.size(), base) == 0 &&
-            upperAscii(name.substr(base.size())) == wanted) {
-            found.push_back(name);
+    if (DIR* listing = ::opendir(directory.c_str())) {
+        while (const dirent* entry = ::readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name.size() == base.size() + wanted.size() && name.compare(0, base.size(), base) == 0 &&
+                upperAscii(name.substr(base.size())) == wanted) {
+                found.push_back(name);
+            }
         }
+        ::closedir(listing);
     }
     if (found.empty()) {
         return std::nullopt;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/startup.h"
 
-#include <filesystem>
-
 #include "core/builtin_tables.h"
 #include "core/close_question.h"
 #include "core/main_loop.h"
@@ -15,6 +13,7 @@
 #include "files/recovery_writer.h"
 #include "files/rout45e.h"
 #include "files/start_score.h"
+#include "platform/host_paths.h"
 #include "platform/platform_failure.h"
 #include "platform/raster_surface.h"
 #include "platform/window_title.h"
@@ -80,20 +79,14 @@ struct RecoveryRun {
     RecoveryRun& operator=(const RecoveryRun&) = delete;
 };
 
-std::filesystem::path sameFile(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::filesystem::path whole = std::filesystem::weakly_canonical(path, error);
-    return error ? path : whole;
-}
-
 // Whether the copy is of the score named at start: the same host file, or
 // the same DOS name in the directory the editor starts in.
 bool copyOfStartScore(const RecoveryCopy& copy, const StartScore& start) {
     if (start.form == StartScore::Form::HostPath) {
-        return !copy.hostPath.empty() && sameFile(copy.hostPath) == sameFile(std::filesystem::absolute(start.name));
+        return !copy.hostPath.empty() &&
+               resolvedHostPath(copy.hostPath) == resolvedHostPath(absoluteHostPath(start.name));
     }
-    std::error_code error;
-    return copy.fileName == start.name && sameFile(copy.directory) == sameFile(std::filesystem::current_path(error));
+    return copy.fileName == start.name && resolvedHostPath(copy.directory) == resolvedHostPath(hostWorkingDirectory());
 }
 
 // A melody brought back is shown as a loaded one; undo stops at it.

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "files/load_save.h"
 #include "files/recovery_folder.h"
 #include "files/score_file.h"
+#include "platform/host_paths.h"
 #include "platform/platform_failure.h"
 
 namespace {
@@ -38,13 +38,6 @@ std::optional<std::string> writeInto(const Place& place, const std::string& base
     return std::nullopt;
 }
 
-// Empty when the current directory is gone or its path too long to hold.
-std::string currentHostDirectory() {
-    std::error_code error;
-    const std::filesystem::path current = std::filesystem::current_path(error);
-    return error ? std::string{} : current.string();
-}
-
 // The places a copy may go when neither the score's directory nor the
 // current one takes it.
 std::vector<Place> fallbackPlaces() {
@@ -62,7 +55,8 @@ std::vector<Place> fallbackPlaces() {
 }  // namespace
 
 std::string writeEmergencyCopy() {
-    const std::string current = currentHostDirectory();
+    // Empty when the current directory is gone or its path too long to hold.
+    const std::string current = hostWorkingDirectory();
     // The name the melody goes by, even when its file cannot be found.
     std::string base = editor.fileName.substr(editor.fileName.find_last_of(":\\") + 1);
     if (base.empty()) {
@@ -72,10 +66,10 @@ std::string writeEmergencyCopy() {
     if (!current.empty()) {
         places.push_back({current, kOwnFile});
     }
-    if (const std::filesystem::path own(hostPathOfFileName()); !own.empty()) {
-        base = own.stem().string();
-        if (own.has_parent_path() && own.parent_path() != current) {
-            places.insert(places.begin(), {own.parent_path().string(), kOwnFile});
+    if (const std::string own = hostPathOfFileName(); !own.empty()) {
+        base = hostFileStem(own);
+        if (const std::string parent = hostParentPath(own); !parent.empty() && parent != current) {
+            places.insert(places.begin(), {parent, kOwnFile});
         }
     }
     for (const Place& place : fallbackPlaces()) {

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "files/recovery_folder.h"
 #include "files/score_records.h"
 #include "platform/editor_locks.h"
+#include "platform/host_paths.h"
 
 #ifndef CANTOVA_NO_THREADS
 #include <condition_variable>
@@ -47,11 +47,6 @@ std::string copyName() {
     return id + kCopyEnd;
 }
 
-std::string workingDirectory() {
-    char buffer[PATH_MAX];
-    return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string{};
-}
-
 std::string absolutePath(const std::string& path, const std::string& directory) {
     if (path.empty() || path.front() == '/' || directory.empty()) {
         return path;
@@ -62,7 +57,7 @@ std::string absolutePath(const std::string& path, const std::string& directory) 
 RecoveryCopy snapshot() {
     RecoveryCopy copy;
     copy.fileName = editor.fileName;
-    copy.directory = workingDirectory();
+    copy.directory = hostWorkingDirectory();
     copy.hostPath = absolutePath(boundHostPath(), copy.directory);
     copy.madeAtSeconds = static_cast<int64_t>(std::time(nullptr));
     const size_t elements = static_cast<size_t>(std::clamp<int>(score.noteCount, 0, kMaxNotes)) + 1;
@@ -194,11 +189,6 @@ std::string contentsOf(int descriptor) {
     }
 }
 
-std::string canonical(const std::string& path) {
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
-}
-
 }  // namespace
 
 void enableRecovery(bool on) {
@@ -304,7 +294,8 @@ void recordOpenFile(const std::string& hostPath) {
     if (lockDescriptor < 0) {
         return;
     }
-    const std::string path = hostPath.empty() ? std::string{} : canonical(absolutePath(hostPath, workingDirectory()));
+    const std::string path =
+        hostPath.empty() ? std::string{} : resolvedHostPath(absolutePath(hostPath, hostWorkingDirectory()));
     if (::ftruncate(lockDescriptor, 0) == 0 && !path.empty()) {
         [[maybe_unused]] const ssize_t written = ::pwrite(lockDescriptor, path.data(), path.size(), 0);
     }
@@ -315,7 +306,7 @@ bool openInAnotherEditor(const std::string& hostPath) {
     if (where.empty() || hostPath.empty()) {
         return false;
     }
-    const std::string wanted = canonical(absolutePath(hostPath, workingDirectory()));
+    const std::string wanted = resolvedHostPath(absolutePath(hostPath, hostWorkingDirectory()));
     DIR* listing = ::opendir(where.c_str());
     if (listing == nullptr) {
         return false;

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 
 #include "cli/named_file.h"
 #include "core/score_model.h"
@@ -13,6 +12,7 @@
 #include "platform/ascii_case.h"
 #include "platform/dos_files.h"
 #include "platform/dos_paths.h"
+#include "platform/host_paths.h"
 #include "platform/platform_failure.h"
 
 namespace {
@@ -103,9 +103,8 @@ bool openStartScore(const StartScore& start) {
         }
         enterDirectory(place.hostDirectory);
         // The current directory as the chooser lists it.
-        std::error_code error;
-        here.hostDirectory = std::filesystem::current_path(error).string();
-        if (error) {
+        here.hostDirectory = hostWorkingDirectory();
+        if (here.hostDirectory.empty()) {
             platformFailure(FailureKind::PathNotFound, place.hostDirectory);
         }
         here.entries = listDosDirectory(here.hostDirectory);

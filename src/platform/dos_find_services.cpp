@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <vector>
 
 #include "platform/ascii_case.h"
 #include "platform/dos_paths.h"
 #include "platform/dos_search_pattern.h"
 #include "platform/dos_services.h"
+#include "platform/host_paths.h"
 #include "platform/platform_failure.h"
 #include "platform/real_mode_memory.h"
 
@@ -158,7 +158,7 @@ bool fillNextEntry(uint16_t index) {
         if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
             continue;
         }
-        const std::string hostName = std::filesystem::path(entry.hostPath).filename().string();
+        const std::string hostName = hostFileName(entry.hostPath);
         const uint8_t attribute = entry.hostPath.empty() ? kDirectory : attributeOf(hostName, info);
         if (!maskAdmits(attribute, search.mask)) {
             continue;
@@ -200,7 +200,10 @@ uint16_t resolveDirectory(const std::string& pattern, std::string& directory, st
     const std::string directoryPart = split == std::string::npos ? std::string() : path.substr(0, split);
     try {
         if (split == std::string::npos) {
-            directory = std::filesystem::current_path().string();
+            directory = hostWorkingDirectory();
+            if (directory.empty()) {
+                return kPathNotFound;
+            }
         } else if (directoryPart.empty()) {
             directory = std::string(1, '/');  // the root of C:
         } else {
@@ -209,8 +212,6 @@ uint16_t resolveDirectory(const std::string& pattern, std::string& directory, st
             directory = hostPathForDosName(dosDirectory);
         }
     } catch (const PlatformFailure&) {
-        return kPathNotFound;
-    } catch (const std::filesystem::filesystem_error&) {
         return kPathNotFound;
     }
     struct stat info {};

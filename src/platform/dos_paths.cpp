@@ -12,6 +12,7 @@
 #include <set>
 
 #include "platform/ascii_case.h"
+#include "platform/host_paths.h"
 #include "platform/platform_failure.h"
 
 namespace {
@@ -308,11 +309,9 @@ DosNameOnHost locateDosName(const std::string& dosName, NameMatch match) {
     } else {
         // getcwd itself: std::filesystem would bring its path and locale
         // machinery into the converter, a third of its start-up page faults.
-        char* here = ::getcwd(nullptr, 0);
-        if (here == nullptr)
+        current = hostWorkingDirectory();
+        if (current.empty())
             platformFailure(FailureKind::PathNotFound, dosName);
-        current = here;
-        std::free(here);
     }
     for (std::size_t i = 0; i < components.size(); ++i) {
         const std::string& component = components[i];
