@@ -48,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (melody.events.empty())
             return 0;
         score = scoreFromMelody(melody);
+        // Nothing left once the grid has its way: xml2ctv refuses it.
+        if (score.elements.size() < 2)
+            return 0;
     } catch (const MusicXmlRefused& refused) {
         fuzzCheck(refused.what()[0] != '\0', "a refusal without a message");
         return 0;
