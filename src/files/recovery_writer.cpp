@@ -47,18 +47,11 @@ std::string copyName() {
     return id + kCopyEnd;
 }
 
-std::string absolutePath(const std::string& path, const std::string& directory) {
-    if (path.empty() || path.front() == '/' || directory.empty()) {
-        return path;
-    }
-    return directory + "/" + path;
-}
-
 RecoveryCopy snapshot() {
     RecoveryCopy copy;
     copy.fileName = editor.fileName;
     copy.directory = hostWorkingDirectory();
-    copy.hostPath = absolutePath(boundHostPath(), copy.directory);
+    copy.hostPath = absoluteHostPath(boundHostPath());
     copy.madeAtSeconds = static_cast<int64_t>(std::time(nullptr));
     const size_t elements = static_cast<size_t>(std::clamp<int>(score.noteCount, 0, kMaxNotes)) + 1;
     copy.image = encodeScoreImage(std::span<const Note>(score.notes.data(), elements),
@@ -294,8 +287,7 @@ void recordOpenFile(const std::string& hostPath) {
     if (lockDescriptor < 0) {
         return;
     }
-    const std::string path =
-        hostPath.empty() ? std::string{} : resolvedHostPath(absolutePath(hostPath, hostWorkingDirectory()));
+    const std::string path = hostPath.empty() ? std::string{} : resolvedHostPath(absoluteHostPath(hostPath));
     if (::ftruncate(lockDescriptor, 0) == 0 && !path.empty()) {
         [[maybe_unused]] const ssize_t written = ::pwrite(lockDescriptor, path.data(), path.size(), 0);
     }
@@ -306,7 +298,7 @@ bool openInAnotherEditor(const std::string& hostPath) {
     if (where.empty() || hostPath.empty()) {
         return false;
     }
-    const std::string wanted = resolvedHostPath(absolutePath(hostPath, hostWorkingDirectory()));
+    const std::string wanted = resolvedHostPath(absoluteHostPath(hostPath));
     DIR* listing = ::opendir(where.c_str());
     if (listing == nullptr) {
         return false;

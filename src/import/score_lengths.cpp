@@ -72,39 +72,14 @@ std::vector<ScoreLength> exactRests(int total) {
     return rests;
 }
 
-}  // namespace
-
-int ScoreLength::grains() const {
-    const int plain = 512 >> (value - 1);
-    return plain + (dots >= 1 ? plain / 2 : 0) + (dots >= 2 ? plain / 4 : 0);
-}
-
-ScoreLength nearestLength(double grains) {
+// The allowed length nearest the wanted one; of two as near, the one with
+// fewer dots, then the shorter. Null when none is allowed.
+template <typename Allowed>
+const Choice* nearestChoice(double wanted, Allowed allowed) {
     const Choice* best = nullptr;
     double bestDistance = 0;
     for (const Choice& choice : kLengths) {
-        const double distance = std::abs(choice.grains - grains);
-        const bool better =
-            best == nullptr || distance < bestDistance ||
-            (distance == bestDistance && (choice.length.dots < best->length.dots ||
-                                          (choice.length.dots == best->length.dots && choice.grains < best->grains)));
-        if (better) {
-            best = &choice;
-            bestDistance = distance;
-        }
-    }
-    return best->length;
-}
-
-bool restsAddUpTo(long long grains) {
-    return grains == 0 || grains == 4 || grains == 6 || grains == 7 || grains == 8 || grains >= 10;
-}
-
-ScoreLength lengthWithin(long long span, double wanted) {
-    const Choice* best = nullptr;
-    double bestDistance = 0;
-    for (const Choice& choice : kLengths) {
-        if (choice.grains > span || !restsAddUpTo(span - choice.grains))
+        if (!allowed(choice))
             continue;
         const double distance = std::abs(choice.grains - wanted);
         const bool better =
@@ -116,6 +91,27 @@ ScoreLength lengthWithin(long long span, double wanted) {
             bestDistance = distance;
         }
     }
+    return best;
+}
+
+}  // namespace
+
+int ScoreLength::grains() const {
+    const int plain = 512 >> (value - 1);
+    return plain + (dots >= 1 ? plain / 2 : 0) + (dots >= 2 ? plain / 4 : 0);
+}
+
+ScoreLength nearestLength(double grains) {
+    return nearestChoice(grains, [](const Choice&) { return true; })->length;
+}
+
+bool restsAddUpTo(long long grains) {
+    return grains == 0 || grains == 4 || grains == 6 || grains == 7 || grains == 8 || grains >= 10;
+}
+
+ScoreLength lengthWithin(long long span, double wanted) {
+    const Choice* best = nearestChoice(
+        wanted, [span](const Choice& choice) { return choice.grains <= span && restsAddUpTo(span - choice.grains); });
     return best != nullptr ? best->length : kLengths.back().length;
 }
 

@@ -18,31 +18,33 @@ constexpr int kNarrowColumn = 20;
 constexpr int kNarrowWidth = 46;
 constexpr int kScreenColumns = 80;
 constexpr int kBottomRow = 24;
-int frameColumn = kNarrowColumn;
-int frameWidth = kNarrowWidth;
+struct Frame {
+    int column;
+    int width;
+};
 
-void fitFrame(const std::vector<std::string>& lines) {
+Frame frameFor(const std::vector<std::string>& lines) {
     size_t longest = 0;
     for (const std::string& line : lines) {
         longest = std::max(longest, line.size());
     }
-    frameWidth = std::clamp(static_cast<int>(longest) + 4, kNarrowWidth, kScreenColumns - 2);
-    frameColumn = frameWidth == kNarrowWidth ? kNarrowColumn : (kScreenColumns - frameWidth) / 2 + 1;
+    const int width = std::clamp(static_cast<int>(longest) + 4, kNarrowWidth, kScreenColumns - 2);
+    return {width == kNarrowWidth ? kNarrowColumn : (kScreenColumns - width) / 2 + 1, width};
 }
 
 std::string keyName(const std::string& key) {
     return key == kKeyEsc ? "Esc" : key;
 }
 
-void showAnswer(int row, const QuestionAnswer& answer, bool highlighted) {
-    moveTextCursor(row, frameColumn + 1);
+void showAnswer(const Frame& frame, int row, const QuestionAnswer& answer, bool highlighted) {
+    moveTextCursor(row, frame.column + 1);
     if (highlighted) {
         setColours(0, 7);
     } else {
         setColours(7, 1);
     }
     std::string label = " " + keyName(answer.key) + " - " + answer.label;
-    label.resize(frameWidth - 2, ' ');
+    label.resize(frame.width - 2, ' ');
     printColoured(label);
 }
 
@@ -56,20 +58,20 @@ int askQuestion(const std::vector<std::string>& lines, const std::vector<Questio
     const int16_t foreground = textForeground;
     const int16_t background = textBackground;
 
-    fitFrame(lines);
+    const Frame frame = frameFor(lines);
     const int count = static_cast<int>(answers.size());
     const int height = static_cast<int>(lines.size()) + count + 3;
     const int top = kBottomRow - height + 1;
     const int firstAnswerRow = top + static_cast<int>(lines.size()) + 2;
     setColours(15, 1);
-    drawBox(frameColumn, top, frameWidth, height);
+    drawBox(frame.column, top, frame.width, height);
     setColours(7, 1);
     for (size_t line = 0; line < lines.size(); ++line) {
-        moveTextCursor(top + 1 + static_cast<int>(line), frameColumn + 2);
-        printColoured(lines[line].substr(0, frameWidth - 4));
+        moveTextCursor(top + 1 + static_cast<int>(line), frame.column + 2);
+        printColoured(lines[line].substr(0, frame.width - 4));
     }
     for (int answer = 0; answer < count; ++answer) {
-        showAnswer(firstAnswerRow + answer, answers[answer], answer == highlighted);
+        showAnswer(frame, firstAnswerRow + answer, answers[answer], answer == highlighted);
     }
     const auto escGiven = std::find_if(answers.begin(), answers.end(),
                                        [](const QuestionAnswer& answer) { return answer.key == kKeyEsc; });
@@ -90,9 +92,9 @@ int askQuestion(const std::vector<std::string>& lines, const std::vector<Questio
         } else if (key == kKeyEnter) {
             given = highlighted;
         } else if (key == kKeyUp || key == kKeyDown) {
-            showAnswer(firstAnswerRow + highlighted, answers[highlighted], false);
+            showAnswer(frame, firstAnswerRow + highlighted, answers[highlighted], false);
             highlighted = (highlighted + (key == kKeyUp ? count - 1 : 1)) % count;
-            showAnswer(firstAnswerRow + highlighted, answers[highlighted], true);
+            showAnswer(frame, firstAnswerRow + highlighted, answers[highlighted], true);
         }
     }
     // The answer's button, still held, must not act again on the screen below.

@@ -13,13 +13,12 @@ largest distance (in quarters) and how many notes were left out. With
 --check it fails unless every onset is within a sixty-fourth (a thirty-second
 at most) and only grace notes were left out.
 """
-import struct
 import sys
 
 import mido
 
-SEMITONES = [0, 2, 4, 5, 7, 9, 11]
-OFFSETS = {1: 1, 3: -1, 4: -2}
+from score_onsets import matching, score_notes
+
 SIXTY_FOURTH = 1 / 16  # of a quarter
 GRACE = 1 / 4
 
@@ -40,42 +39,6 @@ def music_notes(path):
         if len(notes) > len(best):
             best = notes
     return sorted(best)
-
-
-def score_notes(path):
-    data = open(path, "rb").read()
-    records = [struct.unpack_from("<6h", data, at) for at in range(0, len(data) - 31, 32)]
-    at, notes = 0.0, []
-    for step, value, dots, accidental, rest, _ in records[1:]:
-        plain = 8 / 2 ** (value - 1)
-        length = plain + (plain / 2 if dots >= 1 else 0) + (plain / 4 if dots >= 2 else 0)
-        if not rest:
-            key = 12 * ((step - 1) // 7 + 1) + SEMITONES[(step - 1) % 7] + OFFSETS.get(accidental, 0) + 24
-            notes.append((at, key))
-        at += length
-    return notes
-
-
-def matching(music, score):
-    """The longest matching of equal keys in order, as (music index, score index) pairs."""
-    rows, cols = len(music), len(score)
-    best = [[0] * (cols + 1) for _ in range(rows + 1)]
-    for i in range(rows - 1, -1, -1):
-        for j in range(cols - 1, -1, -1):
-            if music[i][2] == score[j][1]:
-                best[i][j] = 1 + best[i + 1][j + 1]
-            else:
-                best[i][j] = max(best[i + 1][j], best[i][j + 1])
-    pairs, i, j = [], 0, 0
-    while i < rows and j < cols:
-        if music[i][2] == score[j][1] and best[i][j] == 1 + best[i + 1][j + 1]:
-            pairs.append((i, j))
-            i, j = i + 1, j + 1
-        elif best[i + 1][j] >= best[i][j + 1]:
-            i += 1
-        else:
-            j += 1
-    return pairs
 
 
 def main():

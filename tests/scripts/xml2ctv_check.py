@@ -11,14 +11,13 @@ matched note must start within a sixty-fourth of the melody's time.
 
 usage: xml2ctv_check.py MUSICXML CTV
 """
-import struct
 import sys
 import xml.etree.ElementTree as ET
 import zipfile
 
+from score_onsets import matching, score_notes
+
 LETTERS = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
-SEMITONES = [0, 2, 4, 5, 7, 9, 11]
-OFFSETS = {1: 1, 3: -1, 4: -2}
 
 
 def document(path):
@@ -76,37 +75,10 @@ def melody(path):
     return sorted(notes)
 
 
-def score_notes(path):
-    data = open(path, "rb").read()
-    records = [struct.unpack_from("<6h", data, at) for at in range(0, len(data) - 31, 32)]
-    at, notes = 0.0, []
-    for step, value, dots, accidental, rest, _ in records[1:]:
-        plain = 8 / 2 ** (value - 1)
-        length = plain + (plain / 2 if dots >= 1 else 0) + (plain / 4 if dots >= 2 else 0)
-        if not rest:
-            key = 12 * ((step - 1) // 7 + 1) + SEMITONES[(step - 1) % 7] + OFFSETS.get(accidental, 0) + 24
-            notes.append((at, key))
-        at += length
-    return notes
-
-
 def main():
     want, got = melody(sys.argv[1]), score_notes(sys.argv[2])
-    # The longest matching of equal keys in order.
     rows, cols = len(want), len(got)
-    best = [[0] * (cols + 1) for _ in range(rows + 1)]
-    for i in range(rows - 1, -1, -1):
-        for j in range(cols - 1, -1, -1):
-            best[i][j] = 1 + best[i + 1][j + 1] if want[i][2] == got[j][1] else max(best[i + 1][j], best[i][j + 1])
-    pairs, i, j = [], 0, 0
-    while i < rows and j < cols:
-        if want[i][2] == got[j][1] and best[i][j] == 1 + best[i + 1][j + 1]:
-            pairs.append((i, j))
-            i, j = i + 1, j + 1
-        elif best[i + 1][j] >= best[i][j + 1]:
-            i += 1
-        else:
-            j += 1
+    pairs = matching(want, got)
     matched = {i for i, _ in pairs}
     problems = [f"melody note {n} (onset, length, key) missing" for k, n in enumerate(want)
                 if k not in matched and n[1] >= 0.125]

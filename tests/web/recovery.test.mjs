@@ -7,30 +7,14 @@
 
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
-import { openEditor, pageSession, typeScript, waitForProgram } from './support.mjs';
+import { openEditor, pageSession, storedPaths, typeScript, waitForProgram } from './support.mjs';
 
 const STATE = '/home/web_user/.local/state/cantova';
 const QUESTION = 'Ripristinare la melodia non salvata ?';
 
 // The recovery copies the browser's storage holds.
-function storedCopies(page) {
-  return page.evaluate((folder) => new Promise((resolve, reject) => {
-    const open = indexedDB.open(folder);
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      if (!open.result.objectStoreNames.contains('FILE_DATA')) {
-        open.result.close();
-        resolve([]);
-        return;
-      }
-      const request = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').getAllKeys();
-      request.onsuccess = () => {
-        open.result.close();
-        resolve(request.result.map(String).filter((key) => /\/recovery\/[^/.][^/]*\.rec$/.test(key)));
-      };
-      request.onerror = () => reject(request.error);
-    };
-  }), STATE);
+async function storedCopies(page) {
+  return (await storedPaths(page, STATE)).filter((key) => /\/recovery\/[^/.][^/]*\.rec$/.test(key));
 }
 
 // The melody on the screen as its score file's bytes.
@@ -54,19 +38,8 @@ describe('the recovery copy in the browser', () => {
       await typeScript(a, ['esc', 'enter', 'enter', 'enter', 'enter']);
       const melody = await screenScore(a);
       assert.equal(melody.length, 3 * 32, 'the header and two notes');
-      await a.waitForFunction(async (folder) => {
-        const keys = await new Promise((resolve) => {
-          const open = indexedDB.open(folder);
-          open.onsuccess = () => {
-            const db = open.result;
-            if (!db.objectStoreNames.contains('FILE_DATA')) return resolve([]);
-            const request = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').getAllKeys();
-            request.onsuccess = () => { db.close(); resolve(request.result.map(String)); };
-          };
-          open.onerror = () => resolve([]);
-        });
-        return keys.some((key) => key.endsWith('.rec'));
-      }, { timeout: 5000, polling: 100 }, STATE);
+      const until = Date.now() + 5000;
+      while ((await storedCopies(a)).length === 0 && Date.now() < until) await new Promise((r) => setTimeout(r, 100));
       assert.equal((await storedCopies(a)).length, 1, 'one copy stored within a second or so');
 
       // A second tab while the first runs: no question, the title's menu.

@@ -10,29 +10,13 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { describe, it } from 'node:test';
 import {
-  assertShows, examplesDir, examplesFolder, openEditor, pageSession, reference, typeScript,
+  assertShows, examplesDir, examplesFolder, openEditor, pageSession, reference, storedNames, typeScript,
   waitForProgram,
 } from './support.mjs';
 
 const greensleeves = fs.readFileSync(path.join(examplesDir, 'GREENSLV.CTV'));
 const base64url = (bytes) => Buffer.from(bytes).toString('base64').replace(/\+/g, '-').replace(/\//g, '_')
   .replace(/=+$/, '');
-
-// What the browser's storage holds of the disk folder.
-function storedNames(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const open = indexedDB.open('/cantova');
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const request = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').getAllKeys();
-      request.onsuccess = () => {
-        open.result.close();
-        resolve(request.result.map(String).filter((k) => k.startsWith('/cantova/')).map((k) => k.slice(9)).sort());
-      };
-      request.onerror = () => reject(request.error);
-    };
-  }));
-}
 
 // The desktop editor started on NAME.CTV, in the example folder with the
 // file added.

@@ -392,6 +392,36 @@ export async function diskTimes(page) {
   });
 }
 
+// The paths the browser's storage holds for a folder the page keeps there
+// (each kept folder is a database of its own, named by its path); none
+// while it holds nothing yet.
+export function storedPaths(page, folder) {
+  return page.evaluate((name) => new Promise((resolve, reject) => {
+    const open = indexedDB.open(name);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        resolve([]);
+        return;
+      }
+      const request = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').getAllKeys();
+      request.onsuccess = () => {
+        db.close();
+        resolve(request.result.map(String));
+      };
+      request.onerror = () => reject(request.error);
+    };
+  }), folder);
+}
+
+// The names of the files stored in the disk folder, sorted.
+export async function storedNames(page) {
+  return (await storedPaths(page, '/cantova')).filter((key) => key.startsWith('/cantova/'))
+    .map((key) => key.slice('/cantova/'.length)).sort();
+}
+
 // Waits for a downloaded file to be complete in the folder.
 export async function downloaded(folder, name, timeout = 10000) {
   const file = path.join(folder, name);

@@ -8,7 +8,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { describe, it } from 'node:test';
 import {
-  assertShows, diskTimes, examplesDir, openEditor, pageSession, reference, scratchDir, typeScript, waitForProgram,
+  assertShows, diskTimes, examplesDir, openEditor, pageSession, reference, scratchDir, storedNames, typeScript,
+  waitForProgram,
 } from './support.mjs';
 
 const examples = fs.readdirSync(examplesDir).filter((n) => n.endsWith('.CTV')).sort();
@@ -17,23 +18,6 @@ const examples = fs.readdirSync(examplesDir).filter((n) => n.endsWith('.CTV')).s
 // rubbed out first), then back to the menu.
 const saveAs = (name) => ['key:5', 'enter', 'key:2', 'enter', ...Array(8).fill('bs'), `text:${name}`, 'enter', 'esc'];
 const chooser = ['key:5', 'enter', 'key:1', 'enter'];
-
-// What the browser's storage holds for the disk folder, read in the page.
-function storedNames(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const open = indexedDB.open('/cantova');
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const request = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').getAllKeys();
-      request.onsuccess = () => {
-        open.result.close();
-        resolve(request.result.map(String).filter((key) => key.startsWith('/cantova/'))
-          .map((key) => key.slice('/cantova/'.length)).sort());
-      };
-      request.onerror = () => reject(request.error);
-    };
-  }));
-}
 
 async function listedNames(page) {
   return page.evaluate(() => Module.cantovaDisk.names());
